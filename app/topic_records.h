@@ -1,0 +1,44 @@
+// The two record layouts of the poll's data files, as pure codecs: TopicRecord (455 bytes) and
+// VoteRecord (31 bytes), fixed-width fields filled with spaces on the right.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace pollwright {
+
+struct TopicRecord {
+  static constexpr std::size_t kSize = 455;
+  static constexpr std::size_t kCreatorWidth = 30;
+  static constexpr std::size_t kTopicWidth = 65;
+  static constexpr std::size_t kChoiceWidth = 60;
+  static constexpr int kChoices = 6;
+
+  // Always held at full field width (cut or filled with spaces by Encode/Decode callers'
+  // helpers); Decode gives full-width fields.
+  std::string CreatorName;
+  std::string TopicText;
+  std::array<std::string, kChoices> ChoiceText;
+
+  // The 455 bytes of the record: each field cut to its width or filled with spaces.
+  std::string Encode() const;
+  // Reads a record from up to 455 bytes; missing bytes read as spaces.
+  static TopicRecord Decode(std::string_view bytes);
+};
+
+struct VoteRecord {
+  static constexpr std::size_t kSize = 31;
+  static constexpr std::size_t kNameWidth = 30;
+
+  std::string VoterName;  // full 30-byte field
+  char ChoiceDigit = ' ';
+
+  std::string Encode() const;
+  static VoteRecord Decode(std::string_view bytes);
+};
+
+// True when the field holds anything other than spaces.
+bool FieldInUse(std::string_view field);
+
+}  // namespace pollwright

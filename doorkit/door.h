@@ -1,0 +1,134 @@
+// Door: one live session of the door kit. It owns the kit's copies of the session tables, the
+// session globals, the caller's line and the local screen, and offers the operations the
+// application uses: output, key input and the line editor, time keeping and the status rows,
+// the sysop's keys, chat and shell, and the start and end of the session.
+//
+// The operations are spread over files by concern (door_output, key_input, line_editor,
+// time_keeping, status_line, sysop_keys, sysop_chat, sysop_shell, door_start); they all work
+// on this one object.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "doorkit/local_screen_sink.h"
+#include "doorkit/platform/platform.h"
+#include "doorkit/session_tables.h"
+#include "doorkit/text_screen.h"
+#include "serial/line_port.h"
+
+namespace pollwright {
+
+class Door {
+ public:
+  // `screen` is the local display and `sink` the interpreter that draws into it; both outlive
+  // the session.
+  Door(Platform& platform, TextScreen& screen, LocalScreenSink& sink);
+  ~Door();
+  Door(const Door&) = delete;
+  Door& operator=(const Door&) = delete;
+
+  // --- Start and exit -------------------------------------------------------------------
+  // Starts the session from the application's tables. commMode in: 0 use the driver when one
+  // answers, 1 drive the serial device; out: the mode settled (-1 local).
+  void DoorInit(const DoorText& texts, const DoorSettings& settings, std::int16_t& commMode,
+                std::int16_t& flowControl, std::int16_t& portWord);
+  [[noreturn]] void DoorExit();
+  void DoorSendRemote(std::string_view text);
+  void DoorSendBell();
+
+  // --- Output and cursor control --------------------------------------------------------
+  void DoorPrint(std::string_view text);
+  void DoorPrintLine(std::string_view text);
+  void DoorPrintNoPoll(std::string_view text);
+  void LocalPrint(std::string_view text);
+  void DoorNewLines(std::int16_t n);
+  void DoorEraseBack(std::int16_t n);
+  void DoorGotoXY(int row, int column);
+  void DoorCls();
+  std::string DoorCentre(std::string_view text) const;
+
+  // --- Key input and line editor --------------------------------------------------------
+  std::string DoorInkey();
+  std::int16_t DoorKeyWaiting();
+  std::int16_t DoorWaitKey();
+  std::string DoorGetKey();
+  void DoorInput(std::string_view prompt, std::string_view fieldColour, std::string& answer,
+                 std::int16_t& maxLength);
+  void DoorFlushInput();
+  // DoorInkey over and over until it gives a key, giving the processor away between calls;
+  // no inactivity limit (the time limit, carrier watch and sysop keys stay in force).
+  std::string DoorWaitAnyKey();
+
+  // --- Time keeping and status rows -----------------------------------------------------
+  void DoorTimeSetup();
+  void DoorPoll(int mode);
+  void DoorStatusMessage(std::string_view text);
+  // Before DoorInit: the status attribute comes from the application's table.
+  void DoorStatusMessage(std::string_view text, const DoorSettings& applicationSettings);
+  void ClearStatusRows();
+  [[noreturn]] void DoorTimeOut();
+
+  // --- Sysop keys, chat and shell -------------------------------------------------------
+  void DoorSysopKeys();
+  void DoorChat();
+  void DoorHangUp();
+  [[noreturn]] void DoorCarrierLost();
+  // Clears the sysop's local screen only; nothing is sent to the caller.
+  void ClearLocalScreen();
+
+  // --- Session state, read by the application and by tests -------------------------------
+  std::int16_t EmulationMode() const { return emulationMode_; }
+  std::int16_t LocalMode() const { return localMode_; }
+  std::int16_t CommMode() const { return commMode_; }
+  std::int16_t PortNumber() const { return portNumber_; }
+  std::int32_t TimeLimit() const { return timeLimit_; }
+  std::int32_t StartSecond() const { return startSecond_; }
+  const DoorText& KitText() const { return text_; }
+  const DoorSettings& KitSettings() const { return settings_; }
+
+ private:
+  // One pass of giving the processor away: flush the line, draw the console, block until
+  // input or the next tick.
+  void Idle();
+  void PresentIfDue();
+  std::int32_t DoorSecond();
+  void WaitTicks(int n);
+  void RunShell();
+  void WordWrapChatLine(std::string& line, const std::string& key);
+
+  Platform& platform_;
+  TextScreen& screen_;
+  LocalScreenSink& sink_;
+  std::unique_ptr<LinePort> port_;
+
+  DoorText text_;
+  DoorSettings settings_;
+  bool initialised_ = false;
+
+  std::int16_t emulationMode_ = 0;
+  std::int16_t localMode_ = 0;
+  std::int16_t commMode_ = 0;
+  std::int16_t portNumber_ = 0;
+  std::int16_t idleLimit_ = 0;
+  std::int32_t timeLimit_ = 0;
+  std::int32_t startSecond_ = 0;
+  std::int16_t lastTextRow_ = 0;
+  bool lowTimeWarned_ = false;
+  bool inShell_ = false;
+  std::int32_t idleStartSecond_ = 0;
+  bool multitaskerShadow_ = false;
+
+  std::string kitBell_;
+  std::string kitLineEnd_;
+  std::string kitBackspace_;
+  std::string kitRubout_;
+  std::string kitFormFeed_;
+  std::string kitEscape_;
+
+  std::uint32_t lastPresentTick_ = 0;
+};
+
+}  // namespace pollwright

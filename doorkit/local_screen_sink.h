@@ -1,0 +1,22 @@
+// The door's output reaches the sysop's local screen only through this interface: one byte at
+// a time into the terminal interpreter, plus the local cursor it keeps.
+#pragma once
+
+#include <cstdint>
+
+namespace pollwright {
+
+class LocalScreenSink {
+ public:
+  virtual ~LocalScreenSink() = default;
+  // Interprets one byte of output (0..255): text, a control character or part of an ANSI or
+  // AVATAR sequence.
+  virtual void PutChar(std::uint8_t code) = 0;
+  // The local cursor, 1-based: where the next printable byte will go.
+  virtual int CursorRow() const = 0;
+  virtual int CursorColumn() const = 0;
+  // Places the visible cursor of the local display at the local cursor.
+  virtual void ShowCursor() = 0;
+};
+
+}  // namespace pollwright

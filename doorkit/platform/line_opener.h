@@ -1,0 +1,24 @@
+// How the kit finds and opens the caller's line: the driver the BBS provides (back end 0)
+// or a serial device driven directly (back end 1).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "serial/line_port.h"
+
+namespace pollwright {
+
+class LineOpener {
+ public:
+  virtual ~LineOpener() = default;
+  // The driver probe for driver port `driverPort` (door port - 1): 0x1954 when a driver
+  // carries that port, anything else when not.
+  virtual int DriverProbe(int driverPort) = 0;
+  // Opens door port `portNumber` (1 = the first) with back end `commMode` (0 driver, 1 serial
+  // device). Port 0 gives a closed port. On failure gives nullptr and sets `error` to a
+  // message naming the device and the system's reason.
+  virtual std::unique_ptr<LinePort> Open(int portNumber, int commMode, std::string& error) = 0;
+};
+
+}  // namespace pollwright

@@ -1,0 +1,16 @@
+// A multitasker's screen shadowing. The door asks for its version and, when one answers,
+// draws into its shadow buffer.
+#pragma once
+
+namespace pollwright {
+
+class Multitasker {
+ public:
+  virtual ~Multitasker() = default;
+  // The multitasker's version word, 0 when none is present.
+  virtual int Version() = 0;
+  virtual void StartShadowing() = 0;
+  virtual void StopShadowing() = 0;
+};
+
+}  // namespace pollwright

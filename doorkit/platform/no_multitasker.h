@@ -1,0 +1,15 @@
+// Linux has no DOS multitasker: the version query answers 0 and shadowing is never started.
+#pragma once
+
+#include "doorkit/platform/multitasker.h"
+
+namespace pollwright {
+
+class NoMultitasker final : public Multitasker {
+ public:
+  int Version() override { return 0; }
+  void StartShadowing() override {}
+  void StopShadowing() override {}
+};
+
+}  // namespace pollwright

@@ -1,0 +1,65 @@
+// TextScreen: the 25 x 80 grid of character and attribute cells that is the sysop's local
+// display. The interpreter draws rows 1 to 23 into it, the status rows 24 and 25 are written
+// straight into it, and the console draws it onto a real terminal.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pollwright {
+
+// One cell: a code page 437 byte and a PC text attribute (bits 0-2 foreground, 3 bright,
+// 4-6 background, 7 blink). Laid out as the two bytes of a text-mode video cell.
+struct Cell {
+  std::uint8_t character = ' ';
+  std::uint8_t attribute = 7;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+class TextScreen {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+
+  TextScreen();  // every cell a space in attribute 7, visible cursor at (1, 1)
+
+  // Rows and columns are 1-based. Reads outside the grid give a blank cell; writes outside
+  // it are ignored.
+  Cell At(int row, int column) const;
+  void Set(int row, int column, Cell cell);
+
+  // Writes the bytes of `text` into consecutive cells of `row` from `column`, each with
+  // `attribute`; bytes beyond column 80 are dropped. Every byte is a glyph: nothing is
+  // interpreted. The cursor does not move.
+  void WriteCells(int row, int column, std::string_view text, std::uint8_t attribute);
+
+  // Moves the rows of the rectangle (inclusive corners) up or down by `lines`; the uncovered
+  // rows become spaces in `attribute`. `lines` at or above the height blanks the rectangle.
+  // A rectangle that is reversed or off the grid changes nothing outside the grid.
+  void ScrollRect(int top, int left, int bottom, int right, int lines, bool up,
+                  std::uint8_t attribute);
+
+  // Blanks the whole grid (all 25 rows) in `attribute` and homes the visible cursor.
+  void Clear(std::uint8_t attribute = 7);
+
+  void SetVisibleCursor(int row, int column);
+  int VisibleRow() const { return visibleRow_; }
+  int VisibleColumn() const { return visibleColumn_; }
+
+  // Grows on every change of a cell or of the visible cursor, so a display can tell cheaply
+  // whether anything needs drawing.
+  std::uint64_t Generation() const { return generation_; }
+
+  // The characters of one row as bytes, for tests and diagnostics.
+  std::string RowText(int row) const;
+
+ private:
+  std::array<Cell, kRows * kColumns> cells_;
+  int visibleRow_ = 1;
+  int visibleColumn_ = 1;
+  std::uint64_t generation_ = 0;
+};
+
+}  // namespace pollwright

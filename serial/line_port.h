@@ -1,0 +1,38 @@
+// The caller's line as the door kit sees it: one operation per thing the kit does with the
+// line. Each back end (the connection the BBS hands over, a serial device, or no line at all
+// in a local session) implements this interface in a file of its own.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace pollwright {
+
+class LinePort {
+ public:
+  virtual ~LinePort() = default;
+
+  // On: a send that meets a lost carrier gives up at once; the rest of that text is dropped.
+  virtual void SetCarrierWatch(bool on) = 0;
+  // Queues the bytes for the caller, in order. Output is buffered; it leaves when the
+  // buffer fills or at Flush.
+  virtual void SendText(std::string_view text) = 0;
+  // Writes out everything queued (without blocking forever on a dead caller).
+  virtual void Flush() = 0;
+  // True while a received byte is unread. Never blocks.
+  virtual bool DataWaiting() = 0;
+  // The oldest unread byte; called only after DataWaiting() answered true.
+  virtual std::uint8_t ReadByte() = 0;
+  // True when the caller's carrier is gone; false on a closed port.
+  virtual bool CarrierLost() = 0;
+  // Off drops the line, on raises it again.
+  virtual void SetDtr(bool on) = 0;
+  // Discards every unread received byte.
+  virtual void PurgeInput() = 0;
+  // Hands the line back as it was found, caller still connected.
+  virtual void Close() = 0;
+  // The descriptor to wait on for input, or -1 when there is none.
+  virtual int Descriptor() const = 0;
+};
+
+}  // namespace pollwright
