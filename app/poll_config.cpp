@@ -1,0 +1,47 @@
+// Reading "pollcfg.dat".
+#include "app/poll_config.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "app/case_insensitive_path.h"
+
+namespace pollwright {
+
+std::string UpperCaseAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+PollConfigResult ReadPollConfig(const std::filesystem::path& path) {
+  PollConfigResult result;
+  const std::string name = path.filename().string();
+  std::ifstream in(ResolvePathIgnoringCase(path), std::ios::binary);
+  if (!in) {
+    result.error = "Cannot read the configuration file \"" + name + "\": " + std::strerror(errno) +
+                   ". It must be in the door's directory and hold three lines: the sysop's "
+                   "name, a second title line and the drop-file path (empty for local mode).";
+    return result;
+  }
+  std::string lines[3];
+  for (int i = 0; i < 3; ++i) {
+    if (!std::getline(in, lines[i])) {
+      result.error = "The configuration file \"" + name + "\" ends after " + std::to_string(i) +
+                     (i == 1 ? " line" : " lines") +
+                     "; it needs three: the sysop's name, a second title line and the "
+                     "drop-file path (an empty third line for local mode).";
+      return result;
+    }
+    if (!lines[i].empty() && lines[i].back() == '\r') lines[i].pop_back();
+  }
+  result.ok = true;
+  result.config.TitleName = lines[0];
+  result.config.TitleLine = lines[1];
+  result.config.DropFilePath = UpperCaseAscii(lines[2]);
+  return result;
+}
+
+}  // namespace pollwright

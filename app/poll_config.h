@@ -1,0 +1,29 @@
+// The sysop's configuration file "pollcfg.dat": three lines, the name and line shown on the
+// second title screen and the path of the BBS drop file (empty for a local session).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace pollwright {
+
+struct PollConfig {
+  std::string TitleName;
+  std::string TitleLine;
+  std::string DropFilePath;  // upper case (letters a-z only)
+};
+
+struct PollConfigResult {
+  bool ok = false;
+  PollConfig config;
+  std::string error;  // names the file and says what was wrong
+};
+
+// Reads the first three lines of `path` (CR LF or LF line ends; the rest is ignored) and
+// upper-cases the drop-file path.
+PollConfigResult ReadPollConfig(const std::filesystem::path& path);
+
+// Letters a-z to A-Z; every other byte unchanged.
+std::string UpperCaseAscii(std::string text);
+
+}  // namespace pollwright

@@ -1,0 +1,58 @@
+// FEXIST over a real directory: exactly one ordinary file, wildcards, case.
+#include "app/file_exists.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace pollwright {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileExistsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("fexist-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "Node1");
+    Touch("Node1/door.sys");
+    Touch("Node1/DORINFO1.DEF");
+    Touch("Node1/DORINFO2.DEF");
+    Touch("Node1/.hidden.sys");
+    fs::create_directories(dir_ / "Node1" / "chain.txt");  // a directory, not a file
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  void Touch(const char* name) { std::ofstream(dir_ / name) << "x"; }
+  std::string Path(const char* rest) { return (dir_ / rest).string(); }
+
+  fs::path dir_;
+};
+
+TEST_F(FileExistsTest, NamesExactlyOneOrdinaryFile) {
+  const struct {
+    const char* path;
+    int expected;
+  } cases[] = {
+      {"Node1/door.sys", 1},
+      {"NODE1/DOOR.SYS", 1},       // matched without regard to case
+      {"Node1/DORINFO1.DEF", 1},
+      {"Node1/DORINFO?.DEF", 0},   // two matches
+      {"Node1/DORINFO*.DEF", 0},
+      {"Node1/DOOR.*", 1},
+      {"Node1/missing.sys", 0},
+      {"Missing/door.sys", 0},
+      {"Node1/chain.txt", 0},      // a directory never matches
+      {"Node1/.hidden.sys", 0},    // nor does a hidden file
+      {"Node1/*.sys", 1},          // the hidden one is not counted
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FEXIST(Path(c.path)), c.expected) << c.path;
+  }
+  EXPECT_EQ(FEXIST(""), 0);
+}
+
+}  // namespace
+}  // namespace pollwright
