@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/caller_fields.h"
@@ -35,6 +36,13 @@ struct DropFileResult {
   std::optional<int> lineDescriptor;
   // When !ok: what was wrong, in plain words, naming the file.
   std::string error;
+
+  static DropFileResult Success(CallerFields read) {
+    return {.ok = true, .fields = std::move(read), .lineDescriptor = {}, .error = {}};
+  }
+  static DropFileResult Failure(std::string reason) {
+    return {.ok = false, .fields = {}, .lineDescriptor = {}, .error = std::move(reason)};
+  }
 };
 
 // Opens `path` (matched without regard to case) for reading only, reads it as `kind` and
