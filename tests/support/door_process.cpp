@@ -1,0 +1,283 @@
+// Running the door as a process with real pseudo-terminals and sockets around it.
+#include "support/door_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace pollwright::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadWhatIsThere(int fd) {
+  std::string out;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
+    if (static_cast<std::size_t>(n) < sizeof buffer) break;
+  }
+  return out;
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd p{fd, POLLOUT, 0};
+        poll(&p, 1, 100);
+        continue;
+      }
+      return;  // the door has gone: nothing more to deliver
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+DoorDirectory::DoorDirectory(std::string_view name) {
+  path_ = fs::temp_directory_path() /
+          ("pollwright-" + std::string(name) + "-" + std::to_string(getpid()) + "-" +
+           std::to_string(reinterpret_cast<std::uintptr_t>(this) & 0xffffff));
+  fs::remove_all(path_);
+  fs::create_directories(path_);
+}
+
+DoorDirectory::~DoorDirectory() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+void DoorDirectory::Write(const std::string& name, std::string_view bytes) const {
+  std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string DoorDirectory::Read(const std::string& name) const {
+  std::ifstream in(path_ / name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool DoorDirectory::Exists(const std::string& name) const { return fs::exists(path_ / name); }
+
+void DoorDirectory::WriteConfig(std::string_view titleName, std::string_view titleLine,
+                                std::string_view dropFilePath) const {
+  Write("pollcfg.dat", std::string(titleName) + "\r\n" + std::string(titleLine) + "\r\n" +
+                           std::string(dropFilePath) + "\r\n");
+}
+
+void DoorDirectory::WriteScreens() const {
+  Write("title.dat", "\x1b[1;36mFIRST TITLE SCREEN\r\n\x1a");
+  Write("title2.dat", "\x1b[1;35mSECOND TITLE SCREEN\r\n\x1a");
+  Write("main.dat", "\x1b[1;34mMAIN MENU BACKGROUND\r\n\x1a");
+}
+
+void DoorDirectory::WriteDoorSys(const std::string& name, int port, std::string_view userName,
+                                 int minutesLeft, bool ansi) const {
+  const std::string lines[] = {
+      "COM" + std::to_string(port) + ":", "38400", "8", "1", "N", "Y", "Y", "Y", "Y",
+      std::string(userName), "Springfield, USA", "555-555-1212", "555-555-1213", "SECRET",
+      "30", "12", "12/20/26", std::to_string(minutesLeft * 60), std::to_string(minutesLeft),
+      ansi ? "GR" : "NG", "23", "N", "1,2,3", "1", "12/31/99", "42", "Z", "3", "7", "0", "9999",
+      "01/01/80", "C:\\BBS\\", "C:\\BBS\\GEN\\", "Sysop", std::string(userName), "00:00", "Y",
+      "Y", "Y", "7", "0", "12/20/26", "19:02", "18:00", "32767", "0", "120", "340",
+      "Regular caller", "4", "17"};
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  Write(name, bytes);
+}
+
+DoorProcess::DoorProcess(const DoorDirectory& directory, DoorOptions options)
+    : options_(std::move(options)) {
+  Start(directory);
+}
+
+DoorProcess::~DoorProcess() {
+  if (pid_ > 0 && !exitStatus_) {
+    kill(pid_, SIGKILL);
+    Reap(true);
+  }
+  if (socket_ >= 0) close(socket_);
+}
+
+void DoorProcess::Start(const DoorDirectory& directory) {
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("POLLWRIGHT_", 0) == 0) continue;
+    environment.push_back(entry);
+  }
+  environment.push_back("TERM=xterm-256color");
+  int childLine = -1;
+  switch (options_.line) {
+    case LineKind::None:
+      break;
+    case LineKind::SerialPty:
+      linePty_ = std::make_unique<PseudoTerminal>();
+      environment.push_back("POLLWRIGHT_COM" + std::to_string(options_.port) + "=" +
+                            linePty_->SlavePath());
+      break;
+    case LineKind::Socket: {
+      int pair[2];
+      if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+        throw std::system_error(errno, std::generic_category(), "socketpair");
+      }
+      socket_ = pair[0];
+      childLine = pair[1];
+      environment.push_back("POLLWRIGHT_LINE_FD=3");
+      break;
+    }
+  }
+  if (options_.console) {
+    consolePty_ = std::make_unique<PseudoTerminal>();
+    environment.push_back("POLLWRIGHT_CONSOLE=" + consolePty_->SlavePath());
+  } else {
+    environment.push_back("POLLWRIGHT_CONSOLE=none");
+  }
+  for (const auto& [name, value] : options_.environment) environment.push_back(name + "=" + value);
+
+  std::vector<std::string> command = options_.wrapper;
+  command.push_back(POLLWRIGHT_BINARY);
+  errorsPath_ = directory.Path() / ".door-stderr";
+
+  std::vector<char*> argv;
+  for (std::string& a : command) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  const std::string dir = directory.Path().string();
+  const std::string errors = errorsPath_.string();
+  pid_ = fork();
+  if (pid_ < 0) throw std::system_error(errno, std::generic_category(), "fork");
+  if (pid_ == 0) {
+    setsid();  // no controlling terminal of the test runner's
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    const int devnull = open("/dev/null", O_RDWR);
+    dup2(devnull, 0);
+    dup2(devnull, 1);
+    const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(err, 2);
+    if (childLine == 3) fcntl(3, F_SETFD, 0);
+    else if (childLine >= 0) dup2(childLine, 3);
+    execvpe(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  if (childLine >= 0) close(childLine);
+  if (socket_ >= 0) fcntl(socket_, F_SETFL, fcntl(socket_, F_GETFL) | O_NONBLOCK);
+  if (linePty_) fcntl(linePty_->Master(), F_SETFL, fcntl(linePty_->Master(), F_GETFL) | O_NONBLOCK);
+  if (consolePty_) {
+    fcntl(consolePty_->Master(), F_SETFL, fcntl(consolePty_->Master(), F_GETFL) | O_NONBLOCK);
+  }
+}
+
+void DoorProcess::CallerTypes(std::string_view bytes) {
+  if (linePty_) WriteAll(linePty_->Master(), bytes);
+  if (socket_ >= 0) WriteAll(socket_, bytes);
+}
+
+void DoorProcess::SysopTypes(std::string_view bytes) {
+  if (consolePty_) WriteAll(consolePty_->Master(), bytes);
+}
+
+void DoorProcess::HangUpLine() {
+  if (linePty_) {
+    linePty_->ReleaseSlave();
+    linePty_->CloseMaster();
+  }
+  if (socket_ >= 0) {
+    close(socket_);
+    socket_ = -1;
+  }
+}
+
+void DoorProcess::Pump(std::chrono::milliseconds slice) {
+  pollfd fds[2];
+  int count = 0;
+  int lineFd = -1;
+  if (linePty_ && linePty_->Master() >= 0) lineFd = linePty_->Master();
+  if (socket_ >= 0) lineFd = socket_;
+  if (lineFd >= 0) fds[count++] = pollfd{lineFd, POLLIN, 0};
+  const int consoleFd = consolePty_ ? consolePty_->Master() : -1;
+  if (consoleFd >= 0) fds[count++] = pollfd{consoleFd, POLLIN, 0};
+  if (count == 0 || poll(fds, static_cast<nfds_t>(count), static_cast<int>(slice.count())) <= 0) {
+    Reap(false);
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    if ((fds[i].revents & POLLIN) == 0) continue;
+    const std::string bytes = ReadWhatIsThere(fds[i].fd);
+    if (fds[i].fd == lineFd) {
+      callerBytes_ += bytes;
+      caller_.Feed(bytes);
+    } else {
+      sysop_.Feed(bytes);
+    }
+  }
+  Reap(false);
+}
+
+bool DoorProcess::WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    Pump();
+  }
+}
+
+bool DoorProcess::WaitForCaller(std::string_view text, std::chrono::milliseconds limit) {
+  return WaitFor([&] { return caller_.Contains(text); }, limit);
+}
+
+bool DoorProcess::WaitForSysop(std::string_view text, std::chrono::milliseconds limit) {
+  return WaitFor([&] { return sysop_.Contains(text); }, limit);
+}
+
+std::optional<int> DoorProcess::WaitForExit(std::chrono::milliseconds limit) {
+  WaitFor([&] { return exitStatus_.has_value(); }, limit);
+  // Whatever the door sent before it ended is still to be read.
+  for (int i = 0; i < 5; ++i) Pump(std::chrono::milliseconds(1));
+  return exitStatus_;
+}
+
+bool DoorProcess::Running() {
+  Reap(false);
+  return !exitStatus_.has_value();
+}
+
+void DoorProcess::Reap(bool block) {
+  if (pid_ <= 0 || exitStatus_) return;
+  int status = 0;
+  const pid_t r = waitpid(pid_, &status, block ? 0 : WNOHANG);
+  if (r != pid_) return;
+  if (WIFEXITED(status)) {
+    exitStatus_ = WEXITSTATUS(status);
+  } else {
+    exitStatus_ = 128 + WTERMSIG(status);
+  }
+}
+
+std::string DoorProcess::Errors() const {
+  std::ifstream in(errorsPath_, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace pollwright::testing

@@ -1,0 +1,113 @@
+// The door as a real process for end-to-end tests: build/pollwright started in a door
+// directory of the test's own, with a pseudo-terminal (or a socket) as the caller's line and
+// another pseudo-terminal as the sysop's console. The test plays the caller and the sysop,
+// reads both screens through real terminal emulators and waits for expected states with a
+// time bound.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "support/pseudo_terminal.h"
+#include "support/terminal_view.h"
+
+namespace pollwright::testing {
+
+// A fresh, empty door directory under the temporary directory, removed by the destructor.
+class DoorDirectory {
+ public:
+  explicit DoorDirectory(std::string_view name);
+  ~DoorDirectory();
+  const std::filesystem::path& Path() const { return path_; }
+  // Writes a file of the door directory (bytes as given).
+  void Write(const std::string& name, std::string_view bytes) const;
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+  // "pollcfg.dat" with the given three lines, CR LF ended.
+  void WriteConfig(std::string_view titleName, std::string_view titleLine,
+                   std::string_view dropFilePath) const;
+  // Plain screen files "title.dat", "title2.dat" and "main.dat" with a recognisable line each.
+  void WriteScreens() const;
+  // A DOOR.SYS as BBS software writes it (CR LF lines, 52 lines) for the given caller.
+  void WriteDoorSys(const std::string& name, int port, std::string_view userName,
+                    int minutesLeft, bool ansi) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+enum class LineKind {
+  None,       // no caller's line (local session, or the drop file names a device that isn't there)
+  SerialPty,  // a pseudo-terminal as serial device COM<port>: POLLWRIGHT_COM<port>
+  Socket,     // a connected socket as the BBS's line: POLLWRIGHT_LINE_FD=3
+};
+
+struct DoorOptions {
+  LineKind line = LineKind::SerialPty;
+  int port = 2;              // the COM port the drop file names (SerialPty)
+  bool console = true;       // a pseudo-terminal as the sysop's console; else none
+  std::vector<std::pair<std::string, std::string>> environment;
+  std::vector<std::string> wrapper;  // a command to run the door under, e.g. faketime
+};
+
+class DoorProcess {
+ public:
+  DoorProcess(const DoorDirectory& directory, DoorOptions options = {});
+  ~DoorProcess();  // kills the door if it still runs
+  DoorProcess(const DoorProcess&) = delete;
+  DoorProcess& operator=(const DoorProcess&) = delete;
+
+  // What the caller's terminal and the sysop's console show.
+  TerminalView& Caller() { return caller_; }
+  TerminalView& Sysop() { return sysop_; }
+  // Every byte the caller received so far.
+  const std::string& CallerBytes() const { return callerBytes_; }
+
+  // The caller types bytes on the line; the sysop types on the console.
+  void CallerTypes(std::string_view bytes);
+  void SysopTypes(std::string_view bytes);
+  // The caller's side of the connection goes away.
+  void HangUpLine();
+
+  // Reads whatever arrives on the line and the console for up to `slice`.
+  void Pump(std::chrono::milliseconds slice = std::chrono::milliseconds(20));
+  // Pumps until `done` holds; false when `limit` passed first.
+  bool WaitFor(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::seconds(10));
+  bool WaitForCaller(std::string_view text,
+                     std::chrono::milliseconds limit = std::chrono::seconds(10));
+  bool WaitForSysop(std::string_view text,
+                    std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // The exit status once the door has ended; empty when it still runs after `limit`.
+  std::optional<int> WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(10));
+  bool Running();
+  pid_t Pid() const { return pid_; }
+  // What the door wrote to its standard error.
+  std::string Errors() const;
+
+ private:
+  void Start(const DoorDirectory& directory);
+  void Reap(bool block);
+
+  DoorOptions options_;
+  std::unique_ptr<PseudoTerminal> linePty_;
+  std::unique_ptr<PseudoTerminal> consolePty_;
+  int socket_ = -1;  // the caller's end of a socket line
+  TerminalView caller_{false};
+  TerminalView sysop_{true};
+  std::string callerBytes_;
+  std::filesystem::path errorsPath_;
+  pid_t pid_ = -1;
+  std::optional<int> exitStatus_;
+};
+
+}  // namespace pollwright::testing
