@@ -99,6 +99,33 @@ class Door {
   void RunShell();
   void WordWrapChatLine(std::string& line, const std::string& key);
 
+  // Session core: output, time keeping, status rows, start and exit
+  std::uint8_t StatusAttribute() const;
+  // Blanks `row` in `attribute` and writes `text` centred on it (from column 1 when it is
+  // 79 characters or longer).
+  void WriteCentredRow(int row, std::string_view text, std::uint8_t attribute);
+  // Door seconds since the set-up, across midnight.
+  std::int32_t ElapsedSeconds();
+  void WriteMinutesField(std::int32_t secondsLeft);
+  void DrawStatusFields();
+  void OpenLine(std::int16_t& commMode);
+  [[noreturn]] void ReportOpenFailure(const std::string& error);
+  // The second count of the last time check and the seconds of the midnights it has seen
+  // pass, so the time used keeps counting after the tick count restarts at midnight.
+  std::int32_t lastPollSecond_ = 0;
+  std::int32_t midnightSeconds_ = 0;
+  // End of session core
+
+  // Key input and sysop state
+  // Who typed the text whose colour was sent last in a chat.
+  enum class ChatTypist { None, Sysop, Caller };
+  // Carries out one sysop key as ReadLocalKey gives it (minus the scan code for Alt keys).
+  void ActOnSysopKey(int key);
+  // One pass of the chat loop; false when the sysop ended the chat. `pendingRemote` holds a
+  // caller's byte that arrived in a pass the sysop also typed in, for the next pass.
+  bool ChatPass(std::string& line, ChatTypist& typist, std::string& pendingRemote);
+  // End of key input and sysop state
+
   Platform& platform_;
   TextScreen& screen_;
   LocalScreenSink& sink_;
