@@ -1,0 +1,101 @@
+// Adding a topic: the topic text and one to six choices, shown once more for confirmation and
+// appended to the topic file as its next topic.
+#include <array>
+#include <string>
+
+#include "app/capitalize_name.h"
+#include "app/poll_screens.h"
+#include "app/screen_steps.h"
+#include "app/store_failure.h"
+#include "app/topic_store.h"
+#include "app/work_area.h"
+
+namespace pollwright {
+namespace {
+
+constexpr std::int16_t kTopicLength = 65;
+constexpr std::int16_t kChoiceLength = 60;
+
+struct NewTopic {
+  std::string text;
+  std::array<std::string, TopicRecord::kChoices> choices;  // unused ones empty
+};
+
+std::string FieldColour(const ProgramColours& c) { return c.AnsiOnBlue + c.AnsiHiMagenta; }
+
+bool ConfirmNewTopic(PollApp& app) {
+  ClearWorkArea(app);
+  PrintAt(app.door, 12, 32, app.colours.AnsiHiGreen + "Add a new topic?");
+  return WaitForYesNo(app.door) == 'Y';
+}
+
+// The topic text as typed, or empty when the caller typed nothing but spaces.
+std::string EnterTopicText(PollApp& app) {
+  const ProgramColours& c = app.colours;
+  ClearWorkArea(app);
+  PrintAt(app.door, 8, 32, c.AnsiHiGreen + "Enter your topic:");
+  std::string text = InputAt(app.door, 10, 8, c.AnsiHiGreen + ":", FieldColour(c), kTopicLength);
+  if (IsBlankEntry(text)) return {};
+  return text;
+}
+
+// Choices 1 to 6 as typed, up to the first blank one; false when even the first is blank.
+bool EnterChoices(PollApp& app, NewTopic& topic) {
+  const ProgramColours& c = app.colours;
+  ClearWorkArea(app);
+  PrintAt(app.door, 7, 31, c.AnsiBlue + "Enter Selections:");
+  for (int i = 1; i <= TopicRecord::kChoices; ++i) {
+    std::string choice = InputAt(app.door, 6 + 2 * i, 6,
+                                 c.AnsiHiGreen + "Choice " + std::to_string(i) + ":",
+                                 FieldColour(c), kChoiceLength);
+    if (IsBlankEntry(choice)) return i > 1;
+    topic.choices[i - 1] = std::move(choice);
+  }
+  return true;
+}
+
+bool ConfirmTopic(PollApp& app, const NewTopic& topic, const std::string& creator) {
+  const ProgramColours& c = app.colours;
+  ClearWorkArea(app);
+  PrintAt(app.door, 8, 9, c.AnsiHiMagenta + topic.text);
+  PrintAt(app.door, 9, 40, c.AnsiBold + c.AnsiBlue + "- " + c.AnsiBlue + creator);
+  for (int i = 1; i <= TopicRecord::kChoices; ++i) {
+    const std::string& choice = topic.choices[i - 1];
+    if (choice.empty()) continue;
+    PrintAt(app.door, 11 + i, 9,
+            c.AnsiBlue + "(" + c.AnsiBold + c.AnsiCyan + " " + std::to_string(i) + c.AnsiBlue +
+                ") " + c.AnsiBold + c.AnsiCyan + choice);
+  }
+  PrintAt(app.door, 18, 33, c.AnsiHiGreen + "Are You Sure?");
+  return WaitForYesNo(app.door) == 'Y';
+}
+
+void StoreTopic(PollApp& app, const NewTopic& topic, const std::string& creator) {
+  TopicRecord record;
+  record.CreatorName = creator;  // the record keeps its first 30 characters
+  record.TopicText = topic.text;
+  for (int i = 0; i < TopicRecord::kChoices; ++i) record.ChoiceText[i] = topic.choices[i];
+
+  StoreError error;
+  std::optional<TopicFile> file = TopicFile::Open(app.directory, OpenMode::ReadWrite, error);
+  if (file) error = file->AppendTopic(record);
+  if (!error.ok) ShowStoreFailure(app, error, ScreenArea::WorkArea);
+}
+
+}  // namespace
+
+void AddTopic(PollApp& app) {
+  // The caller's name is already in proper-name case; passing it through once more keeps
+  // the creator name in that form whatever the start-up did.
+  const std::string creator = CapitalizeName(app.caller.UserName);
+  NewTopic topic;
+
+  if (!ConfirmNewTopic(app)) return;
+  topic.text = EnterTopicText(app);
+  if (topic.text.empty()) return;
+  if (!EnterChoices(app, topic)) return;
+  if (!ConfirmTopic(app, topic, creator)) return;
+  StoreTopic(app, topic, creator);
+}
+
+}  // namespace pollwright

@@ -1,0 +1,38 @@
+// The small steps the poll screens are made of.
+#include "app/screen_steps.h"
+
+namespace pollwright {
+
+void PrintAt(Door& door, int row, int column, std::string_view text) {
+  door.DoorGotoXY(row, column);
+  door.DoorPrintLine(text);
+}
+
+std::string InputAt(Door& door, int row, int column, std::string_view prompt,
+                    std::string_view fieldColour, std::int16_t maxLength) {
+  door.DoorGotoXY(row, column);
+  std::string answer;
+  door.DoorInput(prompt, fieldColour, answer, maxLength);
+  return answer;
+}
+
+char WaitForYesNo(Door& door) {
+  for (;;) {
+    const std::string key = UpperCaseKey(door.DoorGetKey());
+    if (key == "Y") return 'Y';
+    if (key == "N") return 'N';
+  }
+}
+
+std::string UpperCaseKey(std::string key) {
+  for (char& c : key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return key;
+}
+
+bool IsBlankEntry(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+}  // namespace pollwright

@@ -1,0 +1,79 @@
+// Helpers for the reader tests: comparing what a reader produced with what a case expects,
+// field by field so a failure names the field, and building a file's lines from a full,
+// realistic base with a few lines changed or the end cut off.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/drop_file.h"
+#include "app/drop_file_readers.h"
+
+namespace pollwright {
+
+using Lines = std::vector<std::string>;
+// Line number (from 1) and its new text.
+using LineChanges = std::vector<std::pair<int, std::string>>;
+
+inline void ExpectFields(const DropFileResult& result, const CallerFields& expected,
+                         std::optional<int> descriptor = std::nullopt) {
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.fields.UserName, expected.UserName);
+  EXPECT_EQ(result.fields.BaudText, expected.BaudText);
+  EXPECT_EQ(result.fields.ComPort, expected.ComPort);
+  EXPECT_EQ(result.fields.GraphicsFlag, expected.GraphicsFlag);
+  EXPECT_EQ(result.fields.MinutesLeft, expected.MinutesLeft);
+  EXPECT_EQ(result.lineDescriptor, descriptor);
+}
+
+inline Lines WithChanges(Lines lines, const LineChanges& changes) {
+  for (const auto& [number, text] : changes) lines.at(number - 1) = text;
+  return lines;
+}
+
+inline Lines FirstLines(Lines lines, std::size_t count) {
+  lines.resize(count);
+  return lines;
+}
+
+struct ReaderCase {
+  const char* name;
+  LineChanges changes;
+  CallerFields expected;
+  std::optional<int> descriptor = std::nullopt;
+};
+
+inline void ExpectReaderCases(DropFileKind kind, const Lines& base,
+                              const std::vector<ReaderCase>& cases) {
+  for (const ReaderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectFields(ReadDropFileLines(kind, WithChanges(base, c.changes)), c.expected,
+                 c.descriptor);
+  }
+}
+
+// A file cut after `lineCount` lines: read when `error` is empty, else refused with it.
+struct ShortFileCase {
+  std::size_t lineCount;
+  const char* error;
+};
+
+inline void ExpectShortFiles(DropFileKind kind, const Lines& base,
+                             const std::vector<ShortFileCase>& cases) {
+  for (const ShortFileCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lineCount) + " lines");
+    const DropFileResult result = ReadDropFileLines(kind, FirstLines(base, c.lineCount));
+    if (std::string(c.error).empty()) {
+      EXPECT_TRUE(result.ok) << result.error;
+    } else {
+      EXPECT_FALSE(result.ok);
+      EXPECT_EQ(result.error, c.error);
+    }
+  }
+}
+
+}  // namespace pollwright
