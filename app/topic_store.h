@@ -13,16 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/data_file.h"
 #include "app/topic_records.h"
 
 namespace pollwright {
-
-struct StoreError {
-  bool ok = true;
-  std::string message;
-};
-
-enum class OpenMode { ReadOnly, ReadWrite };
 
 class TopicFile {
  public:
@@ -33,8 +27,10 @@ class TopicFile {
   TopicFile& operator=(TopicFile&& other) noexcept;
   ~TopicFile();
 
-  // Records in the file by the rounding rule: (length + 227) / 455.
+  // Records in the file by the rounding rule: (length + 227) / 455, at most 32767; 0 when the
+  // file cannot be read (the second form says why).
   std::int16_t TopicCount() const;
+  std::int16_t TopicCount(StoreError& error) const;
   // Record n, 1 <= n <= TopicCount(); a record only partly present reads its missing bytes as
   // spaces.
   TopicRecord ReadTopic(int n, StoreError& error) const;
@@ -43,11 +39,12 @@ class TopicFile {
   void Close();
 
  private:
-  explicit TopicFile(int descriptor);
-  int descriptor_ = -1;
+  explicit TopicFile(DataFile file);
+  DataFile file_;
 };
 
-// Deletes "TOPICS.DAT" (called when a listing found it empty).
+// Deletes "TOPICS.DAT" (called when a listing found it empty), found without regard to case.
+// A missing file is no error; a file another node has added a topic to meanwhile is kept.
 StoreError RemoveEmptyTopicFile(const std::filesystem::path& directory);
 
 // "topic" + n + ".dat".
@@ -64,8 +61,9 @@ class VoteFile {
   VoteFile& operator=(VoteFile&& other) noexcept;
   ~VoteFile();
 
-  // (length + 15) / 31.
+  // (length + 15) / 31, at most 32767; 0 when the file cannot be read.
   std::int16_t VoteCount() const;
+  std::int16_t VoteCount(StoreError& error) const;
   // True at the first record whose name, trailing spaces removed, equals `name` cut to 30
   // bytes with trailing spaces removed; exact byte comparison.
   bool HasVoted(std::string_view name, StoreError& error) const;
@@ -78,8 +76,8 @@ class VoteFile {
   void Close();
 
  private:
-  explicit VoteFile(int descriptor);
-  int descriptor_ = -1;
+  explicit VoteFile(DataFile file);
+  DataFile file_;
 };
 
 }  // namespace pollwright
