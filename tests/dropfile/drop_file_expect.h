@@ -56,6 +56,16 @@ inline void ExpectReaderCases(DropFileKind kind, const Lines& base,
   }
 }
 
+// Read when `error` is empty, else refused with exactly `error`.
+inline void ExpectReadOrRefused(const DropFileResult& result, const std::string& error) {
+  if (error.empty()) {
+    EXPECT_TRUE(result.ok) << result.error;
+    return;
+  }
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error, error);
+}
+
 // A file cut after `lineCount` lines: read when `error` is empty, else refused with it.
 struct ShortFileCase {
   std::size_t lineCount;
@@ -66,13 +76,7 @@ inline void ExpectShortFiles(DropFileKind kind, const Lines& base,
                              const std::vector<ShortFileCase>& cases) {
   for (const ShortFileCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.lineCount) + " lines");
-    const DropFileResult result = ReadDropFileLines(kind, FirstLines(base, c.lineCount));
-    if (std::string(c.error).empty()) {
-      EXPECT_TRUE(result.ok) << result.error;
-    } else {
-      EXPECT_FALSE(result.ok);
-      EXPECT_EQ(result.error, c.error);
-    }
+    ExpectReadOrRefused(ReadDropFileLines(kind, FirstLines(base, c.lineCount)), c.error);
   }
 }
 

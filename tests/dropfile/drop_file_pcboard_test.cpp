@@ -57,24 +57,35 @@ TEST(PcboardReader, FieldsByPosition) {
        {"MARY O'BRIEN", "14400", "2", "1", "45"}},
       {"local", Record('Y', "LOCAL", "MARY O'BRIEN", 45, 0, '0'),
        {"MARY O'BRIEN", "LOCAL", "0", "1", "45"}},
-      {"inner spaces kept", Record('Y', " 2400", "MARY  ANN O'BRIEN", 45, 0, '1'),
+      {"inner and leading spaces kept", Record('Y', " 2400", "MARY  ANN O'BRIEN", 45, 0, '1'),
        {"MARY  ANN O'BRIEN", " 2400", "1", "1", "45"}},
       {"full-width name", Record('Y', "2400 ", "MARY-ELIZABETH O'BRIENSKI", 45, 0, '1'),
        {"MARY-ELIZABETH O'BRIENSKI", "2400", "1", "1", "45"}},
-      // Both bytes count, low byte first: 300 minutes are not 44.
-      {"minutes above 255", Record('Y', "9600 ", "MARY O'BRIEN", 0x2c, 0x01, '2'),
-       {"MARY O'BRIEN", "9600", "2", "1", "300"}},
-      {"minutes at most", Record('Y', "9600 ", "MARY O'BRIEN", 0xff, 0x7f, '2'),
-       {"MARY O'BRIEN", "9600", "2", "1", "32767"}},
-      {"minutes negative", Record('Y', "9600 ", "MARY O'BRIEN", 0xf6, 0xff, '2'),
-       {"MARY O'BRIEN", "9600", "2", "1", "-10"}},
-      {"no minutes", Record('Y', "9600 ", "MARY O'BRIEN", 0, 0, '2'),
-       {"MARY O'BRIEN", "9600", "2", "1", "0"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ExpectFields(ReadPcboardRecord(c.record), c.expected);
     ExpectFields(ReadDropFileBytes(DropFileKind::Pcboard, c.record), c.expected);
+  }
+}
+
+TEST(PcboardReader, MinutesAreTheWholeSixteenBitValue) {
+  const struct {
+    unsigned char low;
+    unsigned char high;
+    const char* expected;
+  } cases[] = {
+      {45, 0, "45"},
+      {0x2c, 0x01, "300"},  // both bytes count, low byte first: not 44
+      {0xff, 0x7f, "32767"},
+      {0xf6, 0xff, "-10"},  // a signed value, as the BBS keeps it
+      {0, 0, "0"},
+  };
+  for (const auto& c : cases) {
+    const DropFileResult result =
+        ReadPcboardRecord(Record('Y', "9600 ", "MARY O'BRIEN", c.low, c.high, '2'));
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.fields.MinutesLeft, c.expected) << int{c.low} << " " << int{c.high};
   }
 }
 
@@ -94,13 +105,7 @@ TEST(PcboardReader, RecordEndingEarly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
-    const DropFileResult result = ReadPcboardRecord(record.substr(0, c.length));
-    if (std::string(c.error).empty()) {
-      EXPECT_TRUE(result.ok) << result.error;
-    } else {
-      EXPECT_FALSE(result.ok);
-      EXPECT_EQ(result.error, c.error);
-    }
+    ExpectReadOrRefused(ReadPcboardRecord(record.substr(0, c.length)), c.error);
   }
 }
 
