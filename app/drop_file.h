@@ -26,7 +26,8 @@ enum class DropFileKind : int {
 };
 
 // The kind named by the upper-case path; the last matching test wins. None when no test
-// matches.
+// matches. The binary kind is taken only when the file's own name (after the last / or \)
+// holds "PCBOARD"; DOOR32.SYS is tested last.
 DropFileKind RecogniseDropFile(std::string_view upperPath);
 
 struct DropFileResult {
@@ -45,8 +46,9 @@ struct DropFileResult {
   }
 };
 
-// Opens `path` (matched without regard to case) for reading only, reads it as `kind` and
-// closes it.
+// Opens `path` (matched without regard to case) for reading only and without a lock, reads
+// what the reader of `kind` needs and closes it, then reads the fields. The error names the
+// file as `path` spells it.
 DropFileResult ReadDropFile(DropFileKind kind, const std::filesystem::path& path);
 
 }  // namespace pollwright
