@@ -68,6 +68,19 @@ void TextScreen::ScrollRect(int top, int left, int bottom, int right, int lines,
   ++generation_;
 }
 
+void TextScreen::FillRect(int top, int left, int bottom, int right, Cell cell) {
+  top = std::max(top, 1);
+  left = std::max(left, 1);
+  bottom = std::min(bottom, kRows);
+  right = std::min(right, kColumns);
+  if (top > bottom || left > right) return;
+  const std::size_t width = static_cast<std::size_t>(right - left + 1);
+  for (int row = top; row <= bottom; ++row) {
+    std::fill_n(cells_.begin() + static_cast<long>(IndexOf(row, left)), width, cell);
+  }
+  ++generation_;
+}
+
 void TextScreen::Clear(std::uint8_t attribute) {
   cells_.fill(Cell{' ', attribute});
   visibleRow_ = 1;
@@ -76,9 +89,11 @@ void TextScreen::Clear(std::uint8_t attribute) {
 }
 
 void TextScreen::SetVisibleCursor(int row, int column) {
+  row = std::clamp(row, 1, kRows);
+  column = std::clamp(column, 1, kColumns);
   if (row == visibleRow_ && column == visibleColumn_) return;
-  visibleRow_ = std::clamp(row, 1, kRows);
-  visibleColumn_ = std::clamp(column, 1, kColumns);
+  visibleRow_ = row;
+  visibleColumn_ = column;
   ++generation_;
 }
 

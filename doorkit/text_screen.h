@@ -41,6 +41,10 @@ class TextScreen {
   void ScrollRect(int top, int left, int bottom, int right, int lines, bool up,
                   std::uint8_t attribute);
 
+  // Sets every cell of the rectangle (inclusive corners) to `cell`; the part off the grid and
+  // a reversed rectangle change nothing.
+  void FillRect(int top, int left, int bottom, int right, Cell cell);
+
   // Blanks the whole grid (all 25 rows) in `attribute` and homes the visible cursor.
   void Clear(std::uint8_t attribute = 7);
 
