@@ -1,0 +1,19 @@
+// Process exit with the console restored.
+#include "doorkit/platform/process_end.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace pollwright {
+
+void ProcessEnd::End(int exitCode) {
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  console_.Close();
+  std::exit(exitCode);
+}
+
+}  // namespace pollwright

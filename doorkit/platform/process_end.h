@@ -1,0 +1,19 @@
+// The end of the program: pending standard output and error written, the console handed
+// back as it was found, then the process exits with the code.
+#pragma once
+
+#include "doorkit/platform/console_display.h"
+#include "doorkit/platform/program_end.h"
+
+namespace pollwright {
+
+class ProcessEnd final : public ProgramEnd {
+ public:
+  explicit ProcessEnd(ConsoleDisplay& console) : console_(console) {}
+  [[noreturn]] void End(int exitCode) override;
+
+ private:
+  ConsoleDisplay& console_;
+};
+
+}  // namespace pollwright

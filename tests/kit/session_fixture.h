@@ -1,0 +1,80 @@
+// A kit session for unit tests, shared by every kit test file: the fake devices, a local
+// screen, the recording sink, the Door, and the session tables filled with the values the
+// poll application gives them. Tweak `caller`, `texts` or `settings` before Start(); use
+// ExitCodeOf() around anything that may end the door.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "doorkit/door.h"
+#include "doorkit/program_colours.h"
+#include "doorkit/session_tables.h"
+#include "doorkit/text_screen.h"
+#include "fake_platform.h"
+#include "recording_sink.h"
+
+namespace pollwright::testing {
+
+struct TestCaller {
+  std::string UserName = "Jane Doe";
+  std::string BaudText = "38400";
+  std::string ComPort = "0";
+  std::string GraphicsFlag = "1";
+  std::string MinutesLeft = "30";
+};
+
+// The application's tables: entries 1 to 37 and 1 to 18 as the poll door composes them.
+DoorText ApplicationDoorText(const TestCaller& caller, const ProgramColours& colours = {});
+DoorSettings ApplicationDoorSettings();
+
+// The exit code when `action` ended the program, nothing when it returned.
+std::optional<int> ExitCodeOf(const std::function<void()>& action);
+
+// Counts the reads of the tick count, so a test can tell how often the door looked at the
+// time (each time check reads it).
+class CountingClock final : public TickClock {
+ public:
+  explicit CountingClock(FakeClock& inner) : inner_(inner) {}
+  std::uint32_t ReadTickCount() override {
+    ++reads;
+    return inner_.ReadTickCount();
+  }
+  long reads = 0;
+
+ private:
+  FakeClock& inner_;
+};
+
+struct KitSession {
+  // Door seconds from tick counts and back.
+  static constexpr std::uint32_t kTicksPerSecond = 18;
+
+  FakePlatform fakes;
+  CountingClock clock{fakes.clock};
+  Platform platform{clock,          fakes.waiter, fakes.keyboard,    fakes.display,
+                    fakes.shell,    fakes.lines,  fakes.multitasker, fakes.end,
+                    fakes.termination};
+  TextScreen screen;
+  RecordingSink sink{screen};
+  Door door{platform, screen, sink};
+
+  TestCaller caller;
+  DoorSettings settings = ApplicationDoorSettings();
+  std::optional<DoorText> texts;  // composed from `caller` at Start() unless set
+  std::int16_t commMode = 0;
+
+  // DoorInit with the tables; the exit code when the start itself ended the door. The line's
+  // and the sink's records are cleared afterwards unless `keepRecords`.
+  std::optional<int> Start(bool keepRecords = false);
+  // Moves the clock on by whole door seconds.
+  void AdvanceSeconds(std::uint32_t seconds) { fakes.clock.Advance(seconds * kTicksPerSecond); }
+  // Row `row` of the local screen from `column` on, as text.
+  std::string RowFrom(int row, int column) const;
+  // Tick-count reads of one routine time check.
+  long ReadsPerPoll();
+};
+
+}  // namespace pollwright::testing
