@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/caller_fields.h"
 #include "doorkit/door.h"
 #include "doorkit/program_colours.h"
 #include "doorkit/session_tables.h"
@@ -18,16 +19,11 @@
 
 namespace pollwright::testing {
 
-struct TestCaller {
-  std::string UserName = "Jane Doe";
-  std::string BaudText = "38400";
-  std::string ComPort = "0";
-  std::string GraphicsFlag = "1";
-  std::string MinutesLeft = "30";
-};
+// The caller of most tests: a local session with ANSI and 30 minutes.
+inline CallerFields TestCaller() { return {"Jane Doe", "38400", "0", "1", "30"}; }
 
 // The application's tables: entries 1 to 37 and 1 to 18 as the poll door composes them.
-DoorText ApplicationDoorText(const TestCaller& caller, const ProgramColours& colours = {});
+DoorText ApplicationDoorText(const CallerFields& caller, const ProgramColours& colours = {});
 DoorSettings ApplicationDoorSettings();
 
 // The exit code when `action` ended the program, nothing when it returned.
@@ -61,7 +57,7 @@ struct KitSession {
   RecordingSink sink{screen};
   Door door{platform, screen, sink};
 
-  TestCaller caller;
+  CallerFields caller = TestCaller();
   DoorSettings settings = ApplicationDoorSettings();
   std::optional<DoorText> texts;  // composed from `caller` at Start() unless set
   std::int16_t commMode = 0;

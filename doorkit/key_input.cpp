@@ -1,0 +1,89 @@
+// Key input: the caller's bytes and the sysop's keys merged into one stream of key texts
+// (local keyboard first), the blocking reads with the inactivity warning and time-out, and
+// the flush of pending input.
+#include "doorkit/door.h"
+
+#include <cstdint>
+#include <string>
+
+namespace pollwright {
+namespace {
+
+// Door seconds in a day: 1,573,040 ticks divided by 18, truncated.
+constexpr std::int32_t kDoorSecondsPerDay = 87391;
+// The warning comes this many seconds before the time-out.
+constexpr std::int32_t kIdleWarningLead = 30;
+// Pause between the time-out message and the hang-up, in ticks.
+constexpr int kIdleTimeoutPauseTicks = 54;
+
+}  // namespace
+
+std::string Door::DoorInkey() {
+  DoorPoll(0);
+  DoorSysopKeys();
+  std::string key = platform_.keyboard.LocalKeyText();
+  if (!key.empty()) return key;
+  if (localMode_ == 0 && port_->DataWaiting()) {
+    return std::string(1, static_cast<char>(port_->ReadByte()));
+  }
+  return {};
+}
+
+std::int16_t Door::DoorKeyWaiting() {
+  DoorSysopKeys();
+  // The remote side exists only in a session with a caller on the line.
+  const bool remote = localMode_ == 0 && port_->DataWaiting();
+  const bool local = platform_.keyboard.LocalKeyWaiting();
+  if (local) return -1;
+  return remote ? 1 : 0;
+}
+
+std::int16_t Door::DoorWaitKey() {
+  idleStartSecond_ = DoorSecond();
+  bool warned = false;
+  for (;;) {
+    const std::int16_t waiting = DoorKeyWaiting();
+    if (waiting != 0) return waiting;
+    std::int32_t now = DoorSecond();
+    DoorPoll(0);
+    if (now - idleStartSecond_ < 0) now += kDoorSecondsPerDay;
+    const std::int32_t idle = now - idleStartSecond_;
+    if (idle > idleLimit_ - kIdleWarningLead && !warned) {
+      DoorSendBell();
+      DoorPrintLine(text_[TextEntry::IdleWarningText]);
+      warned = true;
+    }
+    if (idle > idleLimit_) {
+      DoorPrintLine(text_[TextEntry::IdleTimeoutText]);
+      WaitTicks(kIdleTimeoutPauseTicks);
+      DoorHangUp();
+      DoorExit();
+    }
+    Idle();
+  }
+}
+
+std::string Door::DoorGetKey() {
+  DoorPoll(0);
+  for (;;) {
+    DoorWaitKey();
+    std::string key = DoorInkey();
+    if (!key.empty()) return key;
+  }
+}
+
+std::string Door::DoorWaitAnyKey() {
+  for (;;) {
+    std::string key = DoorInkey();
+    if (!key.empty()) return key;
+    Idle();
+  }
+}
+
+void Door::DoorFlushInput() {
+  if (commMode_ == 0 || commMode_ == 1) port_->PurgeInput();
+  while (!platform_.keyboard.LocalKeyText().empty()) {
+  }
+}
+
+}  // namespace pollwright
