@@ -1,0 +1,55 @@
+// The console the door gets, by POLLWRIGHT_CONSOLE, the controlling terminal and the line.
+#include "doorkit/platform/console_factory.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "doorkit/platform/curses_console.h"
+#include "doorkit/platform/no_console.h"
+
+namespace pollwright {
+namespace {
+
+// The controlling terminal is no console when the caller is on it: the line itself, or
+// standard input or output when the line is one of them (a door run on the caller's
+// terminal with its standard streams).
+bool IsCallersLine(int callerLineDescriptor) {
+  if (callerLineDescriptor < 0) return false;
+  if (IsControllingTerminal(callerLineDescriptor)) return true;
+  const bool lineIsStandard =
+      callerLineDescriptor == STDIN_FILENO || callerLineDescriptor == STDOUT_FILENO;
+  return lineIsStandard &&
+         (IsControllingTerminal(STDIN_FILENO) || IsControllingTerminal(STDOUT_FILENO));
+}
+
+std::unique_ptr<SysopConsole> OpenControllingTerminal(int callerLineDescriptor) {
+  if (IsCallersLine(callerLineDescriptor)) return std::make_unique<NoConsole>();
+  std::string ignored;  // no console asked for by name: going without one is no error
+  std::unique_ptr<SysopConsole> console = CursesConsole::Open("/dev/tty", ignored);
+  if (!console) return std::make_unique<NoConsole>();
+  return console;
+}
+
+}  // namespace
+
+// A descriptor of /dev/tty names the device /dev/tty, not the terminal behind it, so the
+// terminal is known by the session it controls.
+bool IsControllingTerminal(int descriptor) {
+  if (!isatty(descriptor)) return false;
+  const pid_t session = tcgetsid(descriptor);
+  return session >= 0 && session == getsid(0);
+}
+
+std::unique_ptr<SysopConsole> OpenConsole(int callerLineDescriptor, std::string& error) {
+  const char* setting = std::getenv("POLLWRIGHT_CONSOLE");
+  if (setting == nullptr || *setting == '\0') return OpenControllingTerminal(callerLineDescriptor);
+  if (std::string_view(setting) == "none") return std::make_unique<NoConsole>();
+  std::unique_ptr<SysopConsole> console = CursesConsole::Open(setting, error);
+  if (!console) return std::make_unique<NoConsole>();
+  return console;
+}
+
+}  // namespace pollwright

@@ -1,0 +1,108 @@
+// The sysop's console on a real terminal, through ncursesw: TextScreen drawn cell by cell as
+// code page 437 glyphs in PC colours, and the terminal's keys turned into PC key texts.
+//
+// The terminal is expected to speak UTF-8: the glyphs are written as Unicode characters,
+// whatever the program's own locale is. Keys the terminal sends with an ESC prefix are Alt
+// keys; an ESC with nothing after it within 50 ms is the Esc key.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <locale.h>
+
+#include "doorkit/platform/sysop_console.h"
+#include "doorkit/text_screen.h"
+
+struct screen;   // ncurses' SCREEN, kept out of this header with its macros
+struct termios;  // the terminal's modes as found
+
+namespace pollwright {
+
+class CursesConsole final : public SysopConsole {
+ public:
+  // Opens the terminal device at `devicePath` as the console, taking the terminal type from
+  // TERM, or a common type when TERM is unset or unknown. Null, with `error` set, when the
+  // device cannot be opened or is no terminal.
+  static std::unique_ptr<CursesConsole> Open(const std::string& devicePath, std::string& error);
+  ~CursesConsole() override;
+  CursesConsole(const CursesConsole&) = delete;
+  CursesConsole& operator=(const CursesConsole&) = delete;
+
+  void Present(const TextScreen& screen) override;
+  void Suspend() override;
+  void Resume() override;
+  void Close() override;
+
+  bool LocalKeyWaiting() override;
+  std::string LocalKeyText() override;
+  bool AltKeyDown() override;
+  int ReadLocalKey() override;
+  int Descriptor() const override;
+
+ private:
+  // One decoded key: its key text, its ReadLocalKey value, and whether Alt was held.
+  struct Key {
+    std::string text;
+    int value = 0;
+    bool alt = false;
+  };
+  // One input event as ncurses gives it: a character, or a function key code.
+  struct Input {
+    bool functionKey = false;
+    std::uint32_t code = 0;
+  };
+
+  // Makes this console's terminal the current one and UTF-8 the thread's character set for
+  // the length of one call into ncurses.
+  class Scope {
+   public:
+    explicit Scope(const CursesConsole& console);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    locale_t previous_;
+  };
+
+  CursesConsole(int descriptor, std::FILE* file, screen* terminal, locale_t utf8,
+                std::unique_ptr<termios> found);
+  void SetUpTerminal();
+  void SetUpColours();
+  short PairOf(int foreground, int background) const;
+  void DrawCell(int row, int column, Cell cell);
+  void PlaceCursor(const TextScreen& screen);
+
+  void DefineKeys();
+  void Collect();
+  bool NextInput(Input& input);
+  void TakeInput(const Input& input);
+  void TakeEscape();
+
+  int descriptor_;
+  std::FILE* file_;
+  screen* terminal_;
+  locale_t utf8_;
+  std::unique_ptr<termios> found_;
+  bool closed_ = false;
+  bool suspended_ = false;
+
+  enum class ColourScheme { kNone, kEight, kEightShort, kSixteen };
+  ColourScheme colours_ = ColourScheme::kNone;
+
+  // What the terminal was last given, so a Present draws only the cells that changed.
+  std::array<Cell, TextScreen::kRows * TextScreen::kColumns> drawn_{};
+  bool drawnValid_ = false;
+  const TextScreen* drawnScreen_ = nullptr;
+  std::uint64_t drawnGeneration_ = 0;
+
+  std::deque<Key> keys_;
+  std::optional<Input> heldInput_;
+};
+
+}  // namespace pollwright
