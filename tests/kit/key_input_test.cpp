@@ -1,0 +1,227 @@
+// Key input: one stream from the sysop's keyboard and the caller's line, the blocking reads
+// with the inactivity warning and time-out, and the flush of pending input.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "session_fixture.h"
+
+namespace pollwright::testing {
+namespace {
+
+constexpr std::uint32_t kTicksPerSecond = KitSession::kTicksPerSecond;
+
+void StartRemote(KitSession& s) {
+  s.caller.ComPort = "2";
+  s.fakes.lines.driverPresent = true;
+  ASSERT_EQ(s.Start(), std::nullopt);
+}
+
+// Moves the clock on to the start of the next door second, so second counts are exact.
+std::uint32_t AlignToSecond(KitSession& s) {
+  s.fakes.clock.tick = (s.fakes.clock.tick / kTicksPerSecond + 1) * kTicksPerSecond;
+  return s.fakes.clock.tick;
+}
+
+// An opener that gives a live fake line whatever port is asked for, so a local session has
+// a line the kit could (wrongly) read or purge.
+class LiveLineOpener final : public LineOpener {
+ public:
+  explicit LiveLineOpener(FakeLineState& line) : line_(line) {}
+  int DriverProbe(int) override { return 0; }
+  std::unique_ptr<LinePort> Open(int, int, std::string&) override {
+    return std::make_unique<FakePort>(line_);
+  }
+
+ private:
+  FakeLineState& line_;
+};
+
+// A local session (port 0) whose line is nevertheless live underneath.
+struct LocalSessionOverLiveLine {
+  KitSession s;
+  LiveLineOpener opener{s.fakes.line};
+  Platform platform{s.clock,       s.fakes.waiter, s.fakes.keyboard,    s.fakes.display,
+                    s.fakes.shell, opener,         s.fakes.multitasker, s.fakes.end,
+                    s.fakes.termination};
+  Door door{platform, s.screen, s.sink};
+
+  LocalSessionOverLiveLine() {
+    const DoorText texts = ApplicationDoorText(s.caller);
+    std::int16_t commMode = 0, flow = 0, portWord = 0;
+    door.DoorInit(texts, s.settings, commMode, flow, portWord);
+  }
+};
+
+TEST(DoorInkey, LocalKeyWinsAndTheCallersByteWaitsForTheNextCall) {
+  KitSession s;
+  StartRemote(s);
+  EXPECT_EQ(s.door.DoorInkey(), "");
+  EXPECT_EQ(s.door.DoorKeyWaiting(), 0);
+
+  s.fakes.line.Type("b");
+  EXPECT_EQ(s.door.DoorKeyWaiting(), 1);
+  s.fakes.keyboard.Type("a");
+  EXPECT_EQ(s.door.DoorKeyWaiting(), -1);
+  EXPECT_EQ(s.door.DoorKeyWaiting(), -1) << "asking removes nothing";
+
+  EXPECT_EQ(s.door.DoorInkey(), "a");
+  EXPECT_EQ(s.door.DoorInkey(), "b");
+  EXPECT_EQ(s.door.DoorInkey(), "");
+
+  s.fakes.keyboard.TypeExtended(72);  // Up
+  EXPECT_EQ(s.door.DoorInkey(), std::string("\0\x48", 2));
+  s.fakes.line.Type(std::string(1, '\0'));
+  EXPECT_EQ(s.door.DoorInkey(), std::string(1, '\0'));
+}
+
+TEST(DoorInkey, LocalSessionNeverReadsTheLine) {
+  LocalSessionOverLiveLine local;
+  local.s.fakes.line.Type("x");
+  EXPECT_EQ(local.door.DoorKeyWaiting(), 0);
+  EXPECT_EQ(local.door.DoorInkey(), "");
+  local.s.fakes.keyboard.Type("k");
+  EXPECT_EQ(local.door.DoorInkey(), "k");
+  EXPECT_EQ(local.s.fakes.line.incoming.size(), 1u);
+}
+
+TEST(DoorGetKey, WaitsThroughConsumedAltKeysAndNeverGivesAnEmptyKey) {
+  KitSession s;
+  StartRemote(s);
+  const std::int32_t start = s.door.StartSecond();
+  s.fakes.keyboard.TypeAlt(130);  // Alt-minus: the sysop-key poll takes it
+  s.fakes.waiter.onWait = [&] {
+    if (s.fakes.waiter.waits == 5) s.fakes.line.Type("q");
+  };
+  EXPECT_EQ(s.door.DoorGetKey(), "q");
+  EXPECT_EQ(s.door.StartSecond(), start - 60);
+  EXPECT_EQ(s.fakes.waiter.waits, 5);
+}
+
+// What the waits of one DoorWaitKey saw: the tick at which each text first reached the
+// caller, and how many ticks passed between the time-out text and the line drop, and with
+// the line dropped.
+struct IdleRecord {
+  KitSession& s;
+  std::uint32_t warningTick = 0;
+  std::uint32_t timeoutTick = 0;
+  int ticksBeforeDrop = 0;
+  int ticksDropped = 0;
+
+  explicit IdleRecord(KitSession& session) : s(session) {
+    s.fakes.waiter.onWait = [this] { Observe(); };
+  }
+  bool Sent(TextEntry entry) const {
+    return s.fakes.line.sent.find((*s.texts)[entry]) != std::string::npos;
+  }
+  void Observe() {
+    const std::uint32_t tick = s.fakes.clock.tick;
+    if (warningTick == 0 && Sent(TextEntry::IdleWarningText)) warningTick = tick;
+    if (!Sent(TextEntry::IdleTimeoutText)) return;
+    if (timeoutTick == 0) timeoutTick = tick;
+    const std::size_t dtr = s.fakes.line.dtrChanges.size();
+    if (dtr == 0) ++ticksBeforeDrop;
+    if (dtr == 1) ++ticksDropped;
+  }
+};
+
+TEST(DoorWaitKey, WarnsOnceAfter91SecondsAndHangsUpAfter121) {
+  KitSession s;
+  StartRemote(s);
+  const std::uint32_t start = AlignToSecond(s);
+  IdleRecord record(s);
+
+  EXPECT_EQ(ExitCodeOf([&] { s.door.DoorWaitKey(); }), 0);
+
+  EXPECT_EQ(record.warningTick, start + 91 * kTicksPerSecond);
+  EXPECT_EQ(record.timeoutTick, start + 121 * kTicksPerSecond);
+  EXPECT_EQ(record.ticksBeforeDrop, 54);
+  EXPECT_EQ(record.ticksDropped, 55);
+  EXPECT_EQ(s.fakes.line.dtrChanges, (std::vector<bool>{false, true}));
+  const DoorText& t = *s.texts;
+  EXPECT_EQ(s.fakes.line.sent, "\a" + t[TextEntry::IdleWarningText] + "\r\n" +
+                                   t[TextEntry::IdleTimeoutText] + "\r\n" + "\x1b[0m");
+}
+
+TEST(DoorWaitKey, KeyAfterTheWarningEndsTheWaitAndTheNextWaitCountsAfresh) {
+  KitSession s;
+  StartRemote(s);
+  const std::uint32_t start = AlignToSecond(s);
+  IdleRecord record(s);
+  s.fakes.waiter.onWait = [&] {
+    record.Observe();
+    if (record.warningTick == s.fakes.clock.tick) s.fakes.line.Type("k");
+  };
+  EXPECT_EQ(s.door.DoorWaitKey(), 1);
+  EXPECT_EQ(record.warningTick, start + 91 * kTicksPerSecond);
+  EXPECT_EQ(s.door.DoorInkey(), "k");
+
+  const std::uint32_t restart = AlignToSecond(s);
+  s.fakes.line.sent.clear();
+  record.warningTick = 0;
+  EXPECT_EQ(s.door.DoorWaitKey(), 1);
+  EXPECT_EQ(record.warningTick, restart + 91 * kTicksPerSecond);
+  EXPECT_EQ(s.fakes.line.sent, "\a" + (*s.texts)[TextEntry::IdleWarningText] + "\r\n");
+}
+
+TEST(DoorWaitKey, IdleTimeIsMeasuredAcrossMidnight) {
+  KitSession s;
+  // 50 door seconds before the tick count restarts.
+  s.fakes.clock.tick = 87341 * kTicksPerSecond;
+  StartRemote(s);
+  IdleRecord record(s);
+  s.fakes.waiter.onWait = [&] {
+    record.Observe();
+    if (record.warningTick != 0) s.fakes.line.Type("k");
+  };
+  EXPECT_EQ(s.door.DoorWaitKey(), 1);
+  // Door second 41 after midnight: 50 + 41 seconds of waiting.
+  EXPECT_EQ(record.warningTick, 41 * kTicksPerSecond);
+}
+
+TEST(DoorWaitAnyKey, WaitsWithoutAnInactivityLimit) {
+  KitSession s;
+  StartRemote(s);
+  s.fakes.waiter.onWait = [&] {
+    if (s.fakes.waiter.waits == 200 * static_cast<long>(kTicksPerSecond)) s.fakes.line.Type("z");
+  };
+  EXPECT_EQ(s.door.DoorWaitAnyKey(), "z");
+  EXPECT_EQ(s.fakes.line.sent, "");
+}
+
+TEST(DoorFlushInput, PurgesTheLineOfARemoteSessionAndAlwaysDrainsTheKeyboard) {
+  struct Case {
+    const char* name;
+    const char* comPort;
+    std::int16_t commMode;
+    bool driver;
+  };
+  for (const Case c : {Case{"driver", "2", 0, true}, Case{"serial device", "1", 1, false}}) {
+    SCOPED_TRACE(c.name);
+    KitSession s;
+    s.caller.ComPort = c.comPort;
+    s.commMode = c.commMode;
+    s.fakes.lines.driverPresent = c.driver;
+    ASSERT_EQ(s.Start(), std::nullopt);
+    s.fakes.line.Type("abc");
+    s.fakes.keyboard.Type("xy");
+    s.fakes.keyboard.TypeAlt(45);
+    s.door.DoorFlushInput();
+    EXPECT_EQ(s.fakes.line.purges, 1);
+    EXPECT_TRUE(s.fakes.line.incoming.empty());
+    EXPECT_TRUE(s.fakes.keyboard.keys.empty());
+  }
+
+  LocalSessionOverLiveLine local;
+  local.s.fakes.line.Type("abc");
+  local.s.fakes.keyboard.Type("xy");
+  local.s.fakes.keyboard.TypeAlt(45);  // drained, not acted on: no exit
+  local.door.DoorFlushInput();
+  EXPECT_EQ(local.s.fakes.line.purges, 0);
+  EXPECT_EQ(local.s.fakes.line.incoming.size(), 3u);
+  EXPECT_TRUE(local.s.fakes.keyboard.keys.empty());
+}
+
+}  // namespace
+}  // namespace pollwright::testing
