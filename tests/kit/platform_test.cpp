@@ -1,0 +1,194 @@
+// The Linux devices the kit's clock, waits, signals, shell and program end come from.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+#include "doorkit/platform/poll_input_waiter.h"
+#include "doorkit/platform/posix_command_shell.h"
+#include "doorkit/platform/process_end.h"
+#include "doorkit/platform/signal_termination_flag.h"
+#include "doorkit/platform/wall_clock_ticks.h"
+#include "fake_platform.h"
+#include "support/pseudo_terminal.h"
+#include "support/wait_until.h"
+
+namespace pollwright {
+namespace {
+
+// The tick count of the present moment, computed from the wall clock independently.
+std::uint32_t ExpectedTicksNow() {
+  std::timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  localtime_r(&now.tv_sec, &local);
+  const long long ms = (local.tm_hour * 3600LL + local.tm_min * 60LL + local.tm_sec) * 1000LL +
+                       now.tv_nsec / 1000000;
+  return static_cast<std::uint32_t>(ms * 1193182LL / 65536000LL);
+}
+
+TEST(WallClockTicks, IsTheLocalTimeOfDayInTimerTicks) {
+  WallClockTicks clock;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::uint32_t before = ExpectedTicksNow();
+    const std::uint32_t ticks = clock.ReadTickCount();
+    const std::uint32_t after = ExpectedTicksNow();
+    if (after < before) continue;  // midnight passed during the reading
+    EXPECT_GE(ticks, before);
+    EXPECT_LE(ticks, after);
+    return;
+  }
+}
+
+TEST(WallClockTicks, ConversionFromTheTimeOfDay) {
+  EXPECT_EQ(TicksAt(0), 0u);
+  EXPECT_EQ(TicksAt(999), 0u);                        // within the first millisecond
+  EXPECT_EQ(TicksAt(1000LL * 1000), 18u);             // one second: 18.2 ticks
+  EXPECT_EQ(TicksAt(3600LL * 1000 * 1000), 65543u);   // one hour
+  EXPECT_EQ(TicksAt(86399999LL * 1000), 1573039u);    // the last millisecond of the day
+  EXPECT_EQ(TicksAt(86400000LL * 1000), 1573039u);    // a leap second stays in the day
+  for (const std::uint32_t tick : {1u, 18u, 65543u, 786520u, 1573039u}) {
+    EXPECT_EQ(TicksAt(TickStart(tick)), tick);
+    EXPECT_EQ(TicksAt(TickStart(tick) - 1000), tick - 1);
+  }
+}
+
+TEST(WallClockTicks, MicrosecondsOfDayFollowLocalTime) {
+  const char* oldZone = std::getenv("TZ");
+  const std::string saved = oldZone ? oldZone : "";
+  setenv("TZ", "UTC", 1);
+  tzset();
+  EXPECT_EQ(MicrosecondsOfDay(std::timespec{5 * 86400 + 3661, 500000000}), 3661500000LL);
+  setenv("TZ", "UTC-2", 1);  // two hours east of UTC
+  tzset();
+  EXPECT_EQ(MicrosecondsOfDay(std::timespec{5 * 86400 + 3661, 0}), (3661LL + 7200) * 1000000);
+  if (oldZone) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+}
+
+class Pipe {
+ public:
+  Pipe() { EXPECT_EQ(pipe2(ends_, O_CLOEXEC), 0); }
+  ~Pipe() {
+    close(ends_[0]);
+    close(ends_[1]);
+  }
+  int Read() const { return ends_[0]; }
+  int Write() const { return ends_[1]; }
+
+ private:
+  int ends_[2] = {-1, -1};
+};
+
+TEST(PollInputWaiter, ReturnsWhenInputIsWaitingAndLeavesItUnread) {
+  Pipe pipe;
+  ASSERT_EQ(write(pipe.Write(), "k", 1), 1);
+  PollInputWaiter waiter;
+  const int descriptors[] = {-1, pipe.Read()};
+  waiter.WaitForInputOrTick(descriptors);
+  char byte = 0;
+  EXPECT_EQ(read(pipe.Read(), &byte, 1), 1);
+  EXPECT_EQ(byte, 'k');
+}
+
+TEST(PollInputWaiter, WithoutInputWaitsUntilTheTickCountMoves) {
+  PollInputWaiter waiter;
+  WallClockTicks clock;
+  for (int i = 0; i < 5; ++i) {
+    const std::uint32_t before = clock.ReadTickCount();
+    waiter.WaitForInputOrTick({});
+    const std::uint32_t after = clock.ReadTickCount();
+    EXPECT_TRUE(after != before) << "tick " << before;
+  }
+}
+
+TEST(SignalTerminationFlag, HangUpAndTerminateSetTheFlag) {
+  for (const int signalNumber : {SIGHUP, SIGTERM}) {
+    {
+      SignalTerminationFlag flag;
+      EXPECT_FALSE(flag.Requested());
+      raise(signalNumber);
+      EXPECT_TRUE(flag.Requested()) << signalNumber;
+    }
+    struct sigaction restored{};
+    sigaction(signalNumber, nullptr, &restored);
+    EXPECT_EQ(restored.sa_handler, SIG_DFL);
+  }
+}
+
+TEST(PosixCommandShell, RunsComspecOnTheConsoleWithoutTheCallersLine) {
+  testing::PseudoTerminal console;
+  const int consoleFd = open(console.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(consoleFd, 0);
+  // A line descriptor handed over without close-on-exec, as a BBS hands it.
+  Pipe line;
+  const int inheritedLine = dup(line.Write());
+  ASSERT_GE(inheritedLine, 0);
+
+  const std::string script = ::testing::TempDir() + "pollwright_comspec.sh";
+  {
+    std::ofstream out(script);
+    out << "#!/bin/sh\n"
+        << "[ -t 0 ] && [ -t 1 ] && echo shell-on-console\n"
+        << "[ -e /proc/self/fd/" << inheritedLine << " ] && echo line-inherited\n"
+        << "echo shell-done\n";
+  }
+  ASSERT_EQ(chmod(script.c_str(), 0700), 0);
+  setenv("COMSPEC", script.c_str(), 1);
+  PosixCommandShell shell(consoleFd);
+  shell.RunCommandInterpreter();
+  unsetenv("COMSPEC");
+
+  std::string seen;
+  EXPECT_TRUE(testing::WaitUntil([&] { return seen.find("shell-done") != std::string::npos; },
+                                 [&] { seen += console.ReadSome(std::chrono::milliseconds(50)); }));
+  EXPECT_NE(seen.find("shell-on-console"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("line-inherited"), std::string::npos) << seen;
+  close(inheritedLine);
+  close(consoleFd);
+  std::remove(script.c_str());
+}
+
+TEST(PosixCommandShell, WithoutAConsoleRunsNothing) {
+  const std::string marker = ::testing::TempDir() + "pollwright_shell_marker";
+  std::remove(marker.c_str());
+  const std::string script = ::testing::TempDir() + "pollwright_marker.sh";
+  {
+    std::ofstream out(script);
+    out << "#!/bin/sh\ntouch " << marker << "\n";
+  }
+  ASSERT_EQ(chmod(script.c_str(), 0700), 0);
+  setenv("COMSPEC", script.c_str(), 1);
+  PosixCommandShell(-1).RunCommandInterpreter();
+  unsetenv("COMSPEC");
+  EXPECT_NE(access(marker.c_str(), F_OK), 0);
+  std::remove(script.c_str());
+}
+
+// Closing the console is the last thing before the exit, so it shows in the exit's output.
+class AnnouncingDisplay final : public ConsoleDisplay {
+ public:
+  void Present(const TextScreen&) override {}
+  void Suspend() override {}
+  void Resume() override {}
+  void Close() override { std::fputs("console closed\n", stderr); }
+};
+
+TEST(ProcessEndDeathTest, ClosesTheConsoleAndExitsWithTheCode) {
+  AnnouncingDisplay display;
+  EXPECT_EXIT(ProcessEnd(display).End(3), ::testing::ExitedWithCode(3), "console closed");
+}
+
+}  // namespace
+}  // namespace pollwright
