@@ -9,12 +9,6 @@
 namespace pollwright::testing {
 namespace {
 
-std::string Field(std::string_view text, std::size_t width) {
-  std::string field(text);
-  field.resize(width, ' ');
-  return field;
-}
-
 TEST(AddTopicTest, StoresTheTopicAsTypedAfterTheLastExistingOne) {
   PollScreenSession s;
   s.WriteNumberedTopics(4);
@@ -24,11 +18,11 @@ TEST(AddTopicTest, StoresTheTopicAsTypedAfterTheLastExistingOne) {
   const std::vector<TopicRecord> topics = s.ReadTopics();
   ASSERT_EQ(topics.size(), 5u);
   const TopicRecord& added = topics[4];
-  EXPECT_EQ(added.CreatorName, Field("Jane Doe", 30));
-  EXPECT_EQ(added.TopicText, Field("Best editor?", 65));
-  EXPECT_EQ(added.ChoiceText[0], Field("vi", 60));
-  EXPECT_EQ(added.ChoiceText[1], Field("  emacs", 60));  // leading spaces kept
-  EXPECT_EQ(added.ChoiceText[2], Field("nano", 60));
+  EXPECT_EQ(added.CreatorName, Padded("Jane Doe", 30));
+  EXPECT_EQ(added.TopicText, Padded("Best editor?", 65));
+  EXPECT_EQ(added.ChoiceText[0], Padded("vi", 60));
+  EXPECT_EQ(added.ChoiceText[1], Padded("  emacs", 60));  // leading spaces kept
+  EXPECT_EQ(added.ChoiceText[2], Padded("nano", 60));
   for (int i = 3; i < 6; ++i) EXPECT_EQ(added.ChoiceText[i], std::string(60, ' ')) << i;
 
   // The confirmation lists the three choices on rows 12 to 14 and nothing on row 15.
@@ -53,7 +47,7 @@ TEST(AddTopicTest, SixChoicesEndTheEntryWithoutASeventhPrompt) {
   ASSERT_TRUE(s.Run([](PollApp& app) { AddTopic(app); }));
   const std::vector<TopicRecord> topics = s.ReadTopics();
   ASSERT_EQ(topics.size(), 1u);
-  EXPECT_EQ(topics[0].ChoiceText[5], Field("6", 60));
+  EXPECT_EQ(topics[0].ChoiceText[5], Padded("6", 60));
   EXPECT_EQ(s.Sent().find("Choice 7:"), std::string::npos);
   EXPECT_NE(s.Sent().find("\x1b[17;9H"), std::string::npos);  // the sixth confirmation row
 }
@@ -87,7 +81,7 @@ TEST(AddTopicTest, ASecondTopicCarriesNoneOfTheFirstTopicsChoices) {
   }));
   const std::vector<TopicRecord> topics = s.ReadTopics();
   ASSERT_EQ(topics.size(), 2u);
-  EXPECT_EQ(topics[1].ChoiceText[0], Field("D", 60));
+  EXPECT_EQ(topics[1].ChoiceText[0], Padded("D", 60));
   EXPECT_EQ(topics[1].ChoiceText[1], std::string(60, ' '));
   EXPECT_EQ(topics[1].ChoiceText[2], std::string(60, ' '));
 }

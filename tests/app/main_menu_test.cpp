@@ -7,15 +7,6 @@
 namespace pollwright::testing {
 namespace {
 
-int Occurrences(const std::string& haystack, const std::string& needle) {
-  int count = 0;
-  for (std::size_t at = haystack.find(needle); at != std::string::npos;
-       at = haystack.find(needle, at + needle.size())) {
-    ++count;
-  }
-  return count;
-}
-
 const ProgramColours kColours;
 const std::string kMenuLineA = LineAt(7, 30, kColours.AnsiBold + kColours.AnsiBlue + "(" +
                                                  kColours.AnsiBold + kColours.AnsiCyan + "A" +

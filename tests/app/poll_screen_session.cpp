@@ -88,4 +88,19 @@ std::string LineAt(int row, int column, std::string_view text) {
          "\r\n";
 }
 
+int Occurrences(std::string_view haystack, std::string_view needle) {
+  int count = 0;
+  for (std::size_t at = haystack.find(needle); at != std::string_view::npos;
+       at = haystack.find(needle, at + needle.size())) {
+    ++count;
+  }
+  return count;
+}
+
+std::string Padded(std::string_view text, std::size_t width) {
+  std::string field(text);
+  field.resize(width, ' ');
+  return field;
+}
+
 }  // namespace pollwright::testing

@@ -72,5 +72,9 @@ class PollScreenSession {
 
 // The exact bytes of a line printed at (row, column): the cursor move, `text`, CR LF.
 std::string LineAt(int row, int column, std::string_view text);
+// How often `needle` occurs in `haystack`, without overlaps.
+int Occurrences(std::string_view haystack, std::string_view needle);
+// `text` filled with spaces to a record field's `width`.
+std::string Padded(std::string_view text, std::size_t width);
 
 }  // namespace pollwright::testing

@@ -59,9 +59,7 @@ TEST(ListTopicsTest, PagesOfTenAskForMore) {
     // Without a key for "Press a key..." the screen could not return.
     ASSERT_TRUE(s.Run([](PollApp& app) { ListTopics(app); })) << c.name;
     const std::string more = LineAt(18, 35, kColours.AnsiBold + kColours.AnsiBlue + "More?(Y/N)");
-    int mores = 0;
-    for (std::size_t at = s.Sent().find(more); at != std::string::npos; at = s.Sent().find(more, at + 1)) ++mores;
-    EXPECT_EQ(mores, c.mores) << c.name;
+    EXPECT_EQ(Occurrences(s.Sent(), more), c.mores) << c.name;
     EXPECT_EQ(s.Sent().find("Press a key...") != std::string::npos, c.pressAKey) << c.name;
     EXPECT_EQ(s.CallerText(c.lastRow, 6, 13), c.lastLine) << c.name;
   }
