@@ -1,0 +1,150 @@
+// The live session end to end: the real door between a caller's line and the sysop's console
+// (pseudo-terminals), its status rows, and every way a call ends.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "support/door_process.h"
+
+namespace pollwright::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A remote caller on COM2 (a pseudo-terminal) with a DOOR.SYS drop file.
+struct RemoteCall {
+  explicit RemoteCall(std::string_view name, DoorOptions options = {}, int minutes = 45)
+      : directory(name) {
+    directory.WriteScreens();
+    directory.WriteDoorSys("DOOR.SYS", options.port, "JANE DOE", minutes, true);
+    directory.WriteConfig("JOHN SYSOP", "Welcome!", (directory.Path() / "door.sys").string());
+    door = std::make_unique<DoorProcess>(directory, std::move(options));
+  }
+  DoorDirectory directory;
+  std::unique_ptr<DoorProcess> door;
+};
+
+TEST(LiveSession, LocalSessionShowsTheStatusRowsAndEndsWithAltX) {
+  DoorDirectory directory("local-status");
+  directory.WriteScreens();
+  directory.WriteConfig("JOHN SYSOP", "Welcome!", "");
+  DoorOptions options;
+  options.line = LineKind::None;
+  DoorProcess door(directory, options);
+
+  ASSERT_TRUE(door.WaitForSysop("FIRST TITLE SCREEN")) << door.Sysop().Dump() << door.Errors();
+  ASSERT_TRUE(door.WaitFor([&] { return door.Sysop().RowText(25).find("180 min.") != std::string::npos; }))
+      << door.Sysop().Dump();
+  const std::string title = door.Sysop().RowText(24);
+  EXPECT_EQ(title.substr(34, 11), " Pollwright") << door.Sysop().Dump();
+  const std::string status = door.Sysop().RowText(25);
+  EXPECT_EQ(status.substr(1, 7), "Unknown");
+  EXPECT_EQ(status.substr(41, 10), "Local Mode");
+  EXPECT_EQ(status.substr(71, 9), " 180 min.");
+  // Bright cyan on blue.
+  const ViewCell cell = door.Sysop().At(25, 2);
+  EXPECT_EQ(cell.background, 4) << "blue background";
+  EXPECT_TRUE(cell.foreground == 14 || (cell.foreground == 6 && cell.bold)) << cell.foreground;
+
+  door.SysopTypes("\x1bx");  // Alt-X
+  const std::optional<int> status_code = door.WaitForExit();
+  ASSERT_TRUE(status_code.has_value()) << door.Sysop().Dump();
+  EXPECT_EQ(*status_code, 0);
+}
+
+TEST(LiveSession, LostCarrierEndsTheCallWithExitCodeZero) {
+  RemoteCall call("carrier");
+  DoorProcess& door = *call.door;
+  ASSERT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN")) << door.Caller().Dump() << door.Errors();
+  ASSERT_TRUE(door.WaitFor([&] { return door.Sysop().RowText(25).find("Jane Doe") != std::string::npos; }))
+      << door.Sysop().Dump();
+  EXPECT_NE(door.Sysop().RowText(25).find("38400 Baud"), std::string::npos);
+
+  door.HangUpLine();
+  ASSERT_TRUE(door.WaitForSysop("No Carrier, Communication Lost.", 5s)) << door.Sysop().Dump();
+  EXPECT_NE(door.Sysop().RowText(25).find("No Carrier, Communication Lost."), std::string::npos);
+  const std::optional<int> status = door.WaitForExit(5s);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, 0);
+}
+
+TEST(LiveSession, SocketLineCarriesTheCallAndItsLoss) {
+  DoorOptions options;
+  options.line = LineKind::Socket;
+  RemoteCall call("socket", options);
+  DoorProcess& door = *call.door;
+  ASSERT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN")) << door.Caller().Dump() << door.Errors();
+  // The BBS's own connection: the status row says so.
+  ASSERT_TRUE(door.WaitFor([&] { return door.Sysop().RowText(25).find("(Fossil)") != std::string::npos; }))
+      << door.Sysop().Dump();
+  door.HangUpLine();
+  const std::optional<int> status = door.WaitForExit(5s);
+  ASSERT_TRUE(status.has_value()) << door.Sysop().Dump();
+  EXPECT_EQ(*status, 0);
+}
+
+TEST(LiveSession, AltXReturnsToTheBbsAndAltHHangsUpFirst) {
+  const struct {
+    const char* keys;
+    const char* statusText;
+  } cases[] = {
+      {"\x1bx", "Returning to BBS..."},
+      {"\x1bh", "Hanging Up..."},
+  };
+  for (const auto& c : cases) {
+    RemoteCall call("sysop-keys");
+    DoorProcess& door = *call.door;
+    ASSERT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN")) << door.Errors();
+    door.SysopTypes(c.keys);
+    ASSERT_TRUE(door.WaitForSysop(c.statusText, 5s)) << door.Sysop().Dump();
+    const std::optional<int> status = door.WaitForExit(10s);
+    ASSERT_TRUE(status.has_value()) << c.keys;
+    EXPECT_EQ(*status, 0);
+    // The last thing the caller receives puts the default colours back.
+    EXPECT_TRUE(door.CallerBytes().ends_with("\x1b[0m")) << c.keys;
+  }
+}
+
+TEST(LiveSession, SysopShellRunsComspecAndTheCallGoesOn) {
+  DoorDirectory scripts("shell-script");
+  const std::string marker = (scripts.Path() / "shell-ran").string();
+  scripts.Write("shell.sh", "#!/bin/sh\necho ran > '" + marker + "'\n");
+  std::filesystem::permissions(scripts.Path() / "shell.sh", std::filesystem::perms::owner_all);
+  DoorOptions options;
+  options.environment = {{"COMSPEC", (scripts.Path() / "shell.sh").string()}};
+  RemoteCall call("shell", options);
+  DoorProcess& door = *call.door;
+  ASSERT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN")) << door.Errors();
+  door.SysopTypes("\x1bj");  // Alt-J
+  ASSERT_TRUE(door.WaitForCaller("The Sysop has shelled to DOS...")) << door.Caller().Dump();
+  ASSERT_TRUE(door.WaitForCaller("The Sysop has Returned from DOS, Thanks for Waiting!"))
+      << door.Caller().Dump();
+  EXPECT_TRUE(scripts.Exists("shell-ran"));
+  EXPECT_TRUE(door.Running());
+  door.SysopTypes("\x1bx");
+  EXPECT_EQ(door.WaitForExit(), 0);
+}
+
+TEST(LiveSession, IdleCallerIsWarnedThenDisconnected) {
+  // The clock runs 40 times faster, so two idle minutes pass in a few seconds.
+  DoorOptions options;
+  options.wrapper = {"faketime", "-f", "+0 x40"};
+  RemoteCall call("idle", options);
+  DoorProcess& door = *call.door;
+  ASSERT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN")) << door.Errors();
+  door.CallerTypes(" ");
+  ASSERT_TRUE(door.WaitForCaller("SECOND TITLE SCREEN")) << door.Caller().Dump();
+  door.CallerTypes(" ");
+  ASSERT_TRUE(door.WaitForCaller("(A)dd A Topic")) << door.Caller().Dump();
+  ASSERT_TRUE(door.WaitForCaller("**** Warning - User inactivity timeout in 30 seconds.", 20s))
+      << door.Caller().Dump();
+  ASSERT_TRUE(door.WaitForCaller("**** User inactivity timeout, Hanging Up...", 20s))
+      << door.Caller().Dump();
+  const std::optional<int> status = door.WaitForExit(20s);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, 0);
+}
+
+}  // namespace
+}  // namespace pollwright::testing
