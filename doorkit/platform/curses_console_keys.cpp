@@ -175,7 +175,9 @@ void CursesConsole::TakeEscape() {
 void CursesConsole::TakeInput(const Input& input) {
   if (input.functionKey) {
     if (input.code == KEY_RESIZE) {
-      drawnValid_ = false;  // the terminal's picture is gone: draw it all again
+      // The terminal's picture is gone: paint it all again at the next Present.
+      clearok(curscr, TRUE);
+      drawnValid_ = false;
       return;
     }
     if (input.code == KEY_BACKSPACE) {

@@ -1,0 +1,15 @@
+// The kit's line opener on Linux, handing over to the serial layer's own choice of back end.
+#include "doorkit/platform/linux_line_opener.h"
+
+#include "serial/open_line.h"
+
+namespace pollwright {
+
+int LinuxLineOpener::DriverProbe(int /*driverPort*/) { return LineDriverProbe(); }
+
+std::unique_ptr<LinePort> LinuxLineOpener::Open(int portNumber, int commMode,
+                                                std::string& error) {
+  return OpenLine(portNumber, commMode, error);
+}
+
+}  // namespace pollwright
