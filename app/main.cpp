@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
   pollwright::LocalScreen localScreen(screen);
   localScreen.LocalScreenInit();
   pollwright::LinuxPlatform devices;
+  if (!devices.ConsoleError().empty()) {
+    std::cerr << devices.ConsoleError() << " (running without a console)\n";
+  }
   pollwright::Door door(devices.platform(), screen, localScreen);
   pollwright::RunDoor(door, devices.platform(), screen, std::cerr);
 }
