@@ -4,7 +4,9 @@
 The screens are ANSI art in code page 437 (box-drawing, shade and block characters) with
 colours set by ESC [ .. m sequences, written as sysops' screen files are: CR LF line ends and
 a Ctrl-Z at the end. Every line stays within 79 columns and every screen within 21 rows, so
-the line end after the last line never scrolls the caller's area.
+the line end after the last line never scrolls the caller's area. Column 1 is left blank: the
+voting screen rubs out characters with the cursor at the start of row 19, which blanks that
+cell.
 
 Run from the project root:  python3 scripts/draw_demo_screens.py
 """
@@ -13,8 +15,10 @@ import pathlib
 import sys
 
 ESC = "\x1b"
-WIDTH = 79          # columns 1..79; column 80 is never written
-INNER = WIDTH - 2   # between the two side lines of the outer frame
+WIDTH = 79             # columns 1..79; column 80 is never written
+MARGIN = 1             # blank columns left of the outer frame
+INNER = WIDTH - MARGIN - 2  # between the two side lines of the outer frame
+FIRST_INSIDE = MARGIN + 2   # the first screen column inside the outer frame
 MAX_ROWS = 21
 
 
@@ -90,18 +94,22 @@ class Frame:
     def __init__(self, colour):
         self.colour = colour
 
+    def edge(self, left, line, right):
+        return [Run(GREY, " " * MARGIN), Run(self.colour, left + line * INNER + right)]
+
     def top(self):
-        return [Run(self.colour, "\u2554" + "\u2550" * INNER + "\u2557")]
+        return self.edge("\u2554", "\u2550", "\u2557")
 
     def bottom(self):
-        return [Run(self.colour, "\u255a" + "\u2550" * INNER + "\u255d")]
+        return self.edge("\u255a", "\u2550", "\u255d")
 
     def divider(self):
-        return [Run(self.colour, "\u255f" + "\u2500" * INNER + "\u2562")]
+        return self.edge("\u255f", "\u2500", "\u2562")
 
     def row(self, inside):
         assert width(inside) == INNER, "row is %d wide" % width(inside)
-        return [Run(self.colour, "\u2551")] + inside + [Run(self.colour, "\u2551")]
+        return ([Run(GREY, " " * MARGIN), Run(self.colour, "\u2551")] + inside +
+                [Run(self.colour, "\u2551")])
 
     def blank(self):
         return self.row([Run(GREY, " " * INNER)])
@@ -181,14 +189,13 @@ def title2_screen():
     span = box_right - box_left - 1   # columns inside the inner box
 
     def box_row(pieces):
-        # `pieces` at screen columns; the inner box starts at screen column 12, which is
-        # column 11 inside the outer frame.
+        # `pieces` at screen columns, placed inside the inner box.
         inside = at_columns([(start - box_left, piece) for start, piece in pieces], span)
-        return f.row(padded([Run(GREY, " " * (box_left - 2)), Run(DARK_CYAN, "\u2502")] +
+        return f.row(padded([Run(GREY, " " * (box_left - FIRST_INSIDE)), Run(DARK_CYAN, "\u2502")] +
                             inside + [Run(DARK_CYAN, "\u2502")], INNER))
 
     def box_edge(left, right):
-        return f.row(padded([Run(GREY, " " * (box_left - 2)),
+        return f.row(padded([Run(GREY, " " * (box_left - FIRST_INSIDE)),
                              Run(DARK_CYAN, left + "\u2500" * span + right)], INNER))
 
     rows = [f.top(), f.row(centred(small_logo(), INNER)), f.divider(), f.blank()]
@@ -224,7 +231,7 @@ def main_screen():
     span = work_right - work_left - 1  # 72
 
     def work_row(inside):
-        return f.row(padded([Run(GREY, " " * (work_left - 2)), Run(DARK_CYAN, "\u2502")] +
+        return f.row(padded([Run(GREY, " " * (work_left - FIRST_INSIDE)), Run(DARK_CYAN, "\u2502")] +
                             padded(inside, span) + [Run(DARK_CYAN, "\u2502")], INNER))
 
     def work_edge(left, right, title=None):
@@ -234,7 +241,7 @@ def main_screen():
             lead = (span - len(title) - 4) // 2
             runs = [Run(DARK_CYAN, left + "\u2500" * lead + "\u2524 "), Run(YELLOW, title),
                     Run(DARK_CYAN, " \u251c" + "\u2500" * (span - lead - len(title) - 4) + right)]
-        return f.row(padded([Run(GREY, " " * (work_left - 2))] + runs, INNER))
+        return f.row(padded([Run(GREY, " " * (work_left - FIRST_INSIDE))] + runs, INNER))
 
     rows = [f.top()]
     rows.append(f.row(centred(small_logo(), INNER)))                                # row 2
@@ -244,7 +251,7 @@ def main_screen():
     rows.append(work_edge("\u250c", "\u2510", "Main Menu"))                       # row 6
     rows += [work_row([]) for _ in range(7, 19)]                                    # rows 7-18
     rows.append(work_edge("\u2514", "\u2518"))                                     # row 19
-    rows.append(f.row(centred([Run(GREEN, "Press the letter of your choice")], INNER)))
+    rows.append(f.row(centred([Run(GREEN, "Every caller has a say")], INNER)))
     rows.append(f.bottom())                                                         # row 21
     return rows
 
