@@ -97,6 +97,17 @@ TEST(VoteOnTopicTest, AVoteFromAnotherNodeWhileConfirmingIsNotDoubled) {
   EXPECT_NE(s.Sent().find("Sorry, you already voted on that one..."), std::string::npos);
 }
 
+TEST(VoteOnTopicTest, ATopicWithNoChoiceInUseGoesBackToTheListing) {
+  PollScreenSession s;
+  s.WriteTopics({{"Damaged", {}}, {"Fine", {"A"}}});
+  // Any selection key would be refused for ever; the screen starts over instead.
+  s.Type("1\r" "\r");
+  ASSERT_TRUE(s.Run([](PollApp& app) { VoteOnTopic(app); }));
+  EXPECT_EQ(s.Sent().find("Selection:"), std::string::npos);
+  EXPECT_EQ(Occurrences(s.Sent(), "Which Topic?"), 2);
+  EXPECT_EQ(s.FileBytes("topic1.dat"), "");
+}
+
 TEST(VoteOnTopicTest, NoTopicsReturnsAfterTheNotice) {
   PollScreenSession s;
   s.Type("x");
