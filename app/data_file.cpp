@@ -213,21 +213,29 @@ std::optional<off_t> DataFile::LengthUnderLock(StoreError& error) const {
 
 std::optional<std::string> DataFile::ReadBytes(off_t offset, std::size_t size,
                                                StoreError& error) const {
-  std::string bytes(size, '\0');
+  std::string bytes;
+  if (!ReadBytesInto(bytes, offset, size, error)) return std::nullopt;
+  return bytes;
+}
+
+bool DataFile::ReadBytesInto(std::string& bytes, off_t offset, std::size_t size,
+                             StoreError& error) const {
+  bytes.resize(size);
   std::size_t got = 0;
   while (got < size) {
     const ssize_t n = ::pread(descriptor_, bytes.data() + got, size - got,
                               offset + static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      bytes.clear();
       error = Failure("read", errno);
-      return std::nullopt;
+      return false;
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
   bytes.resize(got);
-  return bytes;
+  return true;
 }
 
 std::int16_t DataFile::RecordCount(const Lock&, StoreError& error) const {
@@ -248,11 +256,18 @@ std::optional<std::string> DataFile::ReadRecords(const Lock&, int first, int cou
 }
 
 std::optional<std::string> DataFile::ReadRecord(int n, StoreError& error) const {
+  const std::optional<std::string_view> bytes = ViewRecord(n, error);
+  if (!bytes) return std::nullopt;
+  return std::string(*bytes);
+}
+
+std::optional<std::string_view> DataFile::ViewRecord(int n, StoreError& error) const {
   const off_t size = static_cast<off_t>(recordSize_);
   const off_t offset = static_cast<off_t>(n - 1) * size;
   const off_t aheadEnd = readAheadStart_ + static_cast<off_t>(readAhead_.size());
   if (n >= 1 && offset >= readAheadStart_ && offset + size <= aheadEnd) {
-    return readAhead_.substr(static_cast<std::size_t>(offset - readAheadStart_), recordSize_);
+    return std::string_view(readAhead_).substr(static_cast<std::size_t>(offset - readAheadStart_),
+                                               recordSize_);
   }
   const std::optional<Lock> lock = LockForReading(error);
   if (!lock) return std::nullopt;
@@ -264,14 +279,12 @@ std::optional<std::string> DataFile::ReadRecord(int n, StoreError& error) const 
     return std::nullopt;
   }
   const std::size_t block = std::max<std::size_t>(1, kReadAheadBytes / recordSize_) * recordSize_;
-  const std::size_t wanted = std::min<std::size_t>(block, static_cast<std::size_t>(*length - offset));
-  std::optional<std::string> bytes = ReadBytes(offset, wanted, error);
-  if (!bytes) return std::nullopt;
+  const std::size_t wanted =
+      std::min<std::size_t>(block, static_cast<std::size_t>(*length - offset));
   // Everything read under the lock is final: records are only ever appended.
-  readAhead_ = *bytes;
   readAheadStart_ = offset;
-  bytes->resize(std::min(bytes->size(), recordSize_));
-  return bytes;
+  if (!ReadBytesInto(readAhead_, offset, wanted, error)) return std::nullopt;
+  return std::string_view(readAhead_).substr(0, recordSize_);
 }
 
 StoreError DataFile::AppendRecord(const Lock& lock, std::string_view record) {

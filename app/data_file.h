@@ -79,6 +79,8 @@ class DataFile {
   // left out. Whole records are served from a block read ahead, since records never change
   // once written.
   std::optional<std::string> ReadRecord(int n, StoreError& error) const;
+  // The same bytes without a copy, valid until the next read from this file.
+  std::optional<std::string_view> ViewRecord(int n, StoreError& error) const;
   StoreError AppendRecord(std::string_view record);
 
   void Close();
@@ -88,6 +90,9 @@ class DataFile {
            OpenMode mode, int descriptor);
   std::optional<off_t> LengthUnderLock(StoreError& error) const;
   std::optional<std::string> ReadBytes(off_t offset, std::size_t size, StoreError& error) const;
+  // Reads into `bytes`, reusing its storage; `bytes` is left empty on failure.
+  bool ReadBytesInto(std::string& bytes, off_t offset, std::size_t size,
+                     StoreError& error) const;
   StoreError Failure(std::string_view action, int errorNumber) const;
 
   std::filesystem::path directory_;

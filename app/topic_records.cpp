@@ -14,12 +14,12 @@ void AppendField(std::string& out, std::string_view text, std::size_t width) {
   out.append(width - kept, ' ');
 }
 
-// The `width` bytes at `offset` of `bytes`; bytes past the end of `bytes` read as spaces.
-std::string TakeField(std::string_view bytes, std::size_t offset, std::size_t width) {
-  std::string field;
-  AppendField(field, offset < bytes.size() ? bytes.substr(offset, width) : std::string_view(),
-              width);
-  return field;
+// `field` set to the `width` bytes at `offset` of `bytes`; bytes past the end of `bytes` read
+// as spaces. Reuses the field's storage.
+void AssignField(std::string& field, std::string_view bytes, std::size_t offset,
+                 std::size_t width) {
+  field.assign(offset < bytes.size() ? bytes.substr(offset, width) : std::string_view());
+  field.resize(width, ' ');
 }
 
 }  // namespace
@@ -35,14 +35,18 @@ std::string TopicRecord::Encode() const {
 
 TopicRecord TopicRecord::Decode(std::string_view bytes) {
   TopicRecord record;
-  record.CreatorName = TakeField(bytes, 0, kCreatorWidth);
-  record.TopicText = TakeField(bytes, kCreatorWidth, kTopicWidth);
+  record.DecodeFrom(bytes);
+  return record;
+}
+
+void TopicRecord::DecodeFrom(std::string_view bytes) {
+  AssignField(CreatorName, bytes, 0, kCreatorWidth);
+  AssignField(TopicText, bytes, kCreatorWidth, kTopicWidth);
   std::size_t offset = kCreatorWidth + kTopicWidth;
-  for (std::string& choice : record.ChoiceText) {
-    choice = TakeField(bytes, offset, kChoiceWidth);
+  for (std::string& choice : ChoiceText) {
+    AssignField(choice, bytes, offset, kChoiceWidth);
     offset += kChoiceWidth;
   }
-  return record;
 }
 
 std::string VoteRecord::Encode() const {
@@ -55,7 +59,7 @@ std::string VoteRecord::Encode() const {
 
 VoteRecord VoteRecord::Decode(std::string_view bytes) {
   VoteRecord record;
-  record.VoterName = TakeField(bytes, 0, kNameWidth);
+  AssignField(record.VoterName, bytes, 0, kNameWidth);
   record.ChoiceDigit = bytes.size() > kNameWidth ? bytes[kNameWidth] : ' ';
   return record;
 }

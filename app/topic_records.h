@@ -25,6 +25,9 @@ struct TopicRecord {
   std::string Encode() const;
   // Reads a record from up to 455 bytes; missing bytes read as spaces.
   static TopicRecord Decode(std::string_view bytes);
+  // The same into this record, reusing the fields' storage: reading many topics one after
+  // another into one record allocates nothing after the first.
+  void DecodeFrom(std::string_view bytes);
 };
 
 struct VoteRecord {

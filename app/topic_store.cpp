@@ -65,8 +65,11 @@ std::int16_t TopicFile::TopicCount() const {
 std::int16_t TopicFile::TopicCount(StoreError& error) const { return file_.RecordCount(error); }
 
 TopicRecord TopicFile::ReadTopic(int n, StoreError& error) const {
-  const std::optional<std::string> bytes = file_.ReadRecord(n, error);
-  return TopicRecord::Decode(bytes ? std::string_view(*bytes) : std::string_view());
+  return TopicRecord::Decode(file_.ViewRecord(n, error).value_or(std::string_view()));
+}
+
+void TopicFile::ReadTopic(int n, TopicRecord& record, StoreError& error) const {
+  record.DecodeFrom(file_.ViewRecord(n, error).value_or(std::string_view()));
 }
 
 StoreError TopicFile::AppendTopic(const TopicRecord& record) {
@@ -127,8 +130,7 @@ VoteOutcome VoteFile::AppendVoteIfNotVoted(std::string_view name, char digit,
 }
 
 VoteRecord VoteFile::ReadVote(int i, StoreError& error) const {
-  const std::optional<std::string> bytes = file_.ReadRecord(i, error);
-  return VoteRecord::Decode(bytes ? std::string_view(*bytes) : std::string_view());
+  return VoteRecord::Decode(file_.ViewRecord(i, error).value_or(std::string_view()));
 }
 
 void VoteFile::Close() { file_.Close(); }

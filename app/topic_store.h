@@ -34,6 +34,9 @@ class TopicFile {
   // Record n, 1 <= n <= TopicCount(); a record only partly present reads its missing bytes as
   // spaces.
   TopicRecord ReadTopic(int n, StoreError& error) const;
+  // The same into `record` (all spaces on failure), reusing its storage: the way to read a
+  // long run of topics without an allocation per topic.
+  void ReadTopic(int n, TopicRecord& record, StoreError& error) const;
   // Writes the record after the last record present at the moment of writing.
   StoreError AppendTopic(const TopicRecord& record);
   void Close();

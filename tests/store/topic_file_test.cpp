@@ -76,6 +76,15 @@ TEST_F(TopicFileTest, AppendsWriteWholeRecordsInOrderAndReadBack) {
   EXPECT_EQ(file.TopicCount(), 3);
   EXPECT_EQ(file.ReadTopic(3, error).CreatorName, "Third Node" + std::string(20, ' '));
   EXPECT_TRUE(error.ok) << error.message;
+
+  TopicRecord reused;
+  for (int n = 1; n <= 3; ++n) {
+    file.ReadTopic(n, reused, error);
+    EXPECT_EQ(reused.Encode(), file.ReadTopic(n, error).Encode()) << n;
+  }
+  file.ReadTopic(4, reused, error);
+  EXPECT_FALSE(error.ok);
+  EXPECT_EQ(reused.Encode(), std::string(455, ' '));
 }
 
 TEST_F(TopicFileTest, ReadsAPartialLastRecordWithSpaces) {

@@ -71,6 +71,17 @@ TEST(TopicRecordTest, ShortBufferReadsMissingBytesAsSpaces) {
   EXPECT_EQ(TopicRecord::Decode("").Encode(), Spaces(455));
 }
 
+TEST(TopicRecordTest, DecodingIntoAUsedRecordLeavesNothingOfTheOldOne) {
+  TopicRecord record = TopicRecord::Decode(std::string(455, 'x'));
+  record.TopicText += "grown past the field";
+
+  record.DecodeFrom("Jane Doe");
+
+  EXPECT_EQ(record.Encode(), "Jane Doe" + Spaces(447));
+  EXPECT_EQ(record.TopicText, Spaces(65));
+  EXPECT_EQ(record.ChoiceText[5], Spaces(60));
+}
+
 TEST(VoteRecordTest, EncodesNameAndDigit) {
   const struct {
     std::string name;
