@@ -146,6 +146,12 @@ void CursesConsole::SetUpTerminal() {
   curs_set(1);
   SetUpColours();
   DefineKeys();
+  // ncurses writes its output out at every cursor movement of an update until its screen
+  // has once been left and taken again. Doing that now, before anything is drawn, lets
+  // every later update leave in a few large writes instead of one a row.
+  doupdate();
+  endwin();
+  doupdate();
 }
 
 // Sixteen foregrounds on eight backgrounds as colour pairs. Terminals with fewer than 16

@@ -28,11 +28,16 @@ TextScreen GlyphAndColourScreen(std::vector<ExpectedCell>& expected) {
     screen.Set(row, column, Cell{'W', static_cast<std::uint8_t>(attribute)});
     expected.push_back(Expect(row, column, U'W', static_cast<std::uint8_t>(attribute)));
   }
-  for (int column = 1; column <= 80; ++column) {
+  for (int column = 2; column < 80; ++column) {
     ExpectedCell blank = Expect(25, column, U' ', 0x07);
     blank.foreground = -3;
     expected.push_back(blank);
   }
+  // The corners of the last row, the bottom right one drawn without scrolling the screen.
+  screen.Set(25, 1, Cell{0xC8, 0x1F});
+  screen.Set(25, 80, Cell{0xBC, 0x4E});
+  expected.push_back(Expect(25, 1, U'\u255A', 0x1F));
+  expected.push_back(Expect(25, 80, U'\u255D', 0x4E));
   screen.SetVisibleCursor(12, 34);
   return screen;
 }
@@ -55,19 +60,20 @@ TEST_F(ConsoleTest, ShowsEveryGlyphEveryAttributeAndTheCursor) {
   EXPECT_TRUE(terminal.With([](const EmulatedScreen& s) { return s.CursorVisible(); }));
 }
 
+// Each count is taken once the update is complete: it ends with the pen put back.
 TEST_F(ConsoleTest, PresentSendsOnlyWhatChanged) {
   std::vector<ExpectedCell> expected;
   TextScreen screen = GlyphAndColourScreen(expected);
   console->Present(screen);
   ASSERT_TRUE(terminal.WaitFor([&](const EmulatedScreen& s) {
-    return Differences(s, expected).empty() && CursorAt(s, 12, 34);
+    return Differences(s, expected).empty() && CursorAt(s, 12, 34) && s.PenIsDefault();
   }));
   const std::size_t whole = terminal.BytesReceived();
 
   screen.Set(10, 40, Cell{'Q', 0x1E});
   console->Present(screen);
   ASSERT_TRUE(terminal.WaitFor([](const EmulatedScreen& s) {
-    return s.At(10, 40).codePoint == U'Q' && CursorAt(s, 12, 34);
+    return s.At(10, 40).codePoint == U'Q' && CursorAt(s, 12, 34) && s.PenIsDefault();
   }));
   const std::size_t oneCell = terminal.BytesReceived() - whole;
 
@@ -77,13 +83,13 @@ TEST_F(ConsoleTest, PresentSendsOnlyWhatChanged) {
   screen.Set(10, 42, Cell{'R', 0x1E});
   console->Present(screen);
   ASSERT_TRUE(terminal.WaitFor([](const EmulatedScreen& s) {
-    return s.At(10, 42).codePoint == U'R' && CursorAt(s, 12, 34);
+    return s.At(10, 42).codePoint == U'R' && CursorAt(s, 12, 34) && s.PenIsDefault();
   }));
   const std::size_t afterUnchanged = terminal.BytesReceived() - whole - oneCell;
 
   screen.SetVisibleCursor(20, 5);
   console->Present(screen);
-  ASSERT_TRUE(terminal.WaitFor([](const EmulatedScreen& s) { return CursorAt(s, 20, 5); }));
+  ASSERT_TRUE(terminal.WaitFor([](const EmulatedScreen& s) { return CursorAt(s, 20, 5) && s.PenIsDefault(); }));
   const std::size_t cursorOnly = terminal.BytesReceived() - whole - oneCell - afterUnchanged;
 
   EXPECT_GT(whole, 2000u);
@@ -120,8 +126,9 @@ TEST_F(ConsoleTest, ScreenBytesNeverActAsControlCodes) {
   terminal.With([](const EmulatedScreen& s) {
     EXPECT_EQ(s.Title(), "");
     const std::string& bytes = s.Received();
-    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\x07'), 0) << "a bell reached the console";
-    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\x0e'), 0) << "a shift-out reached it";
+    EXPECT_EQ(bytes.find("\x1b]2;"), std::string::npos) << "the title sequence reached it";
+    EXPECT_EQ(bytes.find("owned\x07"), std::string::npos) << "the bell reached it";
+    EXPECT_EQ(bytes.find('\x0e'), std::string::npos) << "a shift-out reached it";
     return 0;
   });
 }

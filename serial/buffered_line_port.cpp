@@ -1,0 +1,157 @@
+// Reading, writing and carrier tracking on the caller's line descriptors.
+#include "serial/buffered_line_port.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+namespace pollwright {
+
+namespace {
+// How long one wait for room to write lasts before the carrier is looked at again.
+constexpr std::chrono::milliseconds kWriteSlice{100};
+// A purge reads and discards at most this much from a flooding line.
+constexpr std::size_t kPurgeLimit = 1 << 20;
+constexpr short kHangUpEvents = POLLHUP | POLLERR | POLLNVAL;
+}  // namespace
+
+BufferedLinePort::BufferedLinePort(int readFd, int writeFd, bool writeIsSocket)
+    : readFd_(readFd), writeFd_(writeFd), writeIsSocket_(writeIsSocket) {
+  output_.reserve(kOutputCapacity);
+}
+
+void BufferedLinePort::SendText(std::string_view text) {
+  while (!text.empty()) {
+    if (!open_ || hungUp_) {
+      output_.clear();
+      return;
+    }
+    const std::size_t room = kOutputCapacity - output_.size();
+    const std::size_t take = std::min(room, text.size());
+    output_.append(text.substr(0, take));
+    text.remove_prefix(take);
+    if (output_.size() == kOutputCapacity) WriteOut();
+  }
+}
+
+void BufferedLinePort::Flush() {
+  if (output_.empty()) return;
+  WriteOut();
+}
+
+bool BufferedLinePort::DataWaiting() {
+  if (received_.Empty()) ReadAvailable();
+  return !received_.Empty();
+}
+
+std::uint8_t BufferedLinePort::ReadByte() { return received_.Pop(); }
+
+bool BufferedLinePort::CarrierLost() {
+  if (!open_) return false;
+  ReadAvailable();
+  PollHangUp();
+  return hungUp_ || CarrierSignalOff();
+}
+
+void BufferedLinePort::PurgeInput() {
+  received_.Clear();
+  if (!open_) return;
+  if (isatty(readFd_)) {
+    tcflush(readFd_, TCIFLUSH);
+    return;
+  }
+  std::size_t discarded = 0;
+  while (discarded < kPurgeLimit) {
+    const std::size_t n = ReadAvailable();
+    received_.Clear();
+    if (n == 0) return;
+    discarded += n;
+  }
+}
+
+std::size_t BufferedLinePort::ReadAvailable() {
+  std::size_t total = 0;
+  std::array<std::uint8_t, ReceiveBuffer::kCapacity> chunk;
+  while (open_ && !readEnded_ && received_.Space() > 0) {
+    const std::size_t room = received_.Space();
+    const ssize_t n = read(readFd_, chunk.data(), room);
+    if (n > 0) {
+      received_.Accept(std::span<const std::uint8_t>(chunk.data(), static_cast<std::size_t>(n)));
+      total += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    // End of file, or an error such as EIO from a terminal whose far side hung up.
+    readEnded_ = true;
+    hungUp_ = true;
+  }
+  return total;
+}
+
+void BufferedLinePort::PollHangUp() {
+  if (hungUp_) return;
+  std::array<pollfd, 2> fds{pollfd{readFd_, POLLIN, 0}, pollfd{writeFd_, 0, 0}};
+  const nfds_t count = writeFd_ == readFd_ ? 1 : 2;
+  if (poll(fds.data(), count, 0) <= 0) return;
+  for (nfds_t i = 0; i < count; ++i) {
+    if (fds[i].revents & kHangUpEvents) hungUp_ = true;
+  }
+}
+
+void BufferedLinePort::WriteOut() {
+  std::size_t done = 0;
+  auto lastProgress = std::chrono::steady_clock::now();
+  while (done < output_.size() && !OutputBlocked()) {
+    const long n = WriteSome(output_.data() + done, output_.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      lastProgress = std::chrono::steady_clock::now();
+      stalled_ = false;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      // EPIPE, ECONNRESET, EIO: the caller is gone.
+      hungUp_ = true;
+      break;
+    }
+    if (!WaitWritable(lastProgress)) break;
+  }
+  // Whatever did not leave is dropped: the caller is gone, or did not take a byte for too long.
+  output_.clear();
+}
+
+bool BufferedLinePort::OutputBlocked() {
+  if (!open_ || hungUp_) return true;
+  return carrierWatch_ && CarrierLost();
+}
+
+bool BufferedLinePort::WaitWritable(std::chrono::steady_clock::time_point lastProgress) {
+  if (stalled_) return false;
+  const auto waited = std::chrono::steady_clock::now() - lastProgress;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(stallLimit_ - waited);
+  if (left.count() <= 0) {
+    stalled_ = true;
+    return false;
+  }
+  pollfd p{writeFd_, POLLOUT, 0};
+  const int ready = poll(&p, 1, static_cast<int>(std::min(left, kWriteSlice).count()));
+  if (ready > 0 && (p.revents & kHangUpEvents)) {
+    hungUp_ = true;
+    return false;
+  }
+  return true;
+}
+
+long BufferedLinePort::WriteSome(const char* bytes, std::size_t count) {
+  if (writeIsSocket_) return send(writeFd_, bytes, count, MSG_NOSIGNAL);
+  return write(writeFd_, bytes, count);
+}
+
+}  // namespace pollwright

@@ -1,0 +1,76 @@
+// What both Linux back ends of the caller's line share: non-blocking descriptors, the receive
+// buffer filled from the descriptor as the door polls, the output buffer written out when it
+// fills or at Flush, and the carrier as the descriptor shows it (end of file, hang-up, errors).
+// A back end adds how it opens and lets go of the line, DTR, and any carrier signal of its own.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "serial/line_port.h"
+#include "serial/receive_buffer.h"
+
+namespace pollwright {
+
+class BufferedLinePort : public LinePort {
+ public:
+  static constexpr std::size_t kOutputCapacity = 4096;
+  // How long a write waits without any byte leaving before it drops what is left.
+  static constexpr std::chrono::milliseconds kDefaultStallLimit{30000};
+
+  void SetCarrierWatch(bool on) override { carrierWatch_ = on; }
+  void SendText(std::string_view text) override;
+  void Flush() override;
+  bool DataWaiting() override;
+  std::uint8_t ReadByte() override;
+  bool CarrierLost() override;
+  void PurgeInput() override;
+  int Descriptor() const override { return open_ ? readFd_ : -1; }
+
+  void SetStallLimit(std::chrono::milliseconds limit) { stallLimit_ = limit; }
+
+ protected:
+  // The descriptors must already be non-blocking.
+  BufferedLinePort(int readFd, int writeFd, bool writeIsSocket);
+
+  // True when the back end's own carrier signal (the DCD line) is off.
+  virtual bool CarrierSignalOff() { return false; }
+
+  bool IsOpen() const { return open_; }
+  // After this the port does nothing more with its descriptors.
+  void MarkClosed() { open_ = false; }
+  void MarkHungUp() { hungUp_ = true; }
+  int ReadFd() const { return readFd_; }
+  int WriteFd() const { return writeFd_; }
+
+ private:
+  // Reads what is waiting, as much as the receive buffer has room for; answers the byte count.
+  std::size_t ReadAvailable();
+  // Notices a hang-up the descriptors report without a read or write.
+  void PollHangUp();
+  void WriteOut();
+  // Waits a short while for room to write; false when the line is gone or has stalled.
+  bool WaitWritable(std::chrono::steady_clock::time_point lastProgress);
+  bool OutputBlocked();
+  long WriteSome(const char* bytes, std::size_t count);
+
+  int readFd_;
+  int writeFd_;
+  bool writeIsSocket_;
+  bool open_ = true;
+  bool carrierWatch_ = false;
+  bool hungUp_ = false;     // the far side is gone for good
+  bool readEnded_ = false;  // end of file or an error on read: nothing more will arrive
+  // The caller took no byte for the whole stall limit: until a write goes through again, output
+  // that does not fit at once is dropped without waiting, so a frozen caller cannot slow the
+  // door down to one stall limit per buffer.
+  bool stalled_ = false;
+  std::chrono::milliseconds stallLimit_ = kDefaultStallLimit;
+  ReceiveBuffer received_;
+  std::string output_;
+};
+
+}  // namespace pollwright

@@ -1,0 +1,121 @@
+// The BBS's own connection to the caller as the door's line.
+#include "serial/descriptor_line_port.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace pollwright {
+
+namespace {
+
+bool ParseNumber(std::string_view text, int& number) {
+  if (text.empty() || text.size() > 9) return false;
+  number = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
+  }
+  return true;
+}
+
+std::string DescriptorName(int fd) { return "descriptor " + std::to_string(fd); }
+
+bool SameTerminal(int a, int b) {
+  struct stat first {};
+  struct stat second {};
+  if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
+  return first.st_rdev == second.st_rdev;
+}
+
+}  // namespace
+
+std::optional<LineDescriptors> ParseLineDescriptors(std::string_view text) {
+  if (text == "0" || text == "stdio") return LineDescriptors{STDIN_FILENO, STDOUT_FILENO};
+  int fd = 0;
+  if (!ParseNumber(text, fd)) return std::nullopt;
+  return LineDescriptors{fd, fd};
+}
+
+std::unique_ptr<DescriptorLinePort> DescriptorLinePort::Open(LineDescriptors line,
+                                                             std::string& error) {
+  // Everything is looked at before anything is changed, so that two descriptors of one open
+  // file (standard input and output on one terminal) are both put back as they were found.
+  Found readFound{line.read};
+  Found writeFound{line.write};
+  if (!Inspect(readFound, true, error)) return nullptr;
+  if (!Inspect(writeFound, false, error)) return nullptr;
+  // A caller who is gone must never end the door by a signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::unique_ptr<DescriptorLinePort> port(new DescriptorLinePort(readFound, writeFound));
+  port->TakeOver();
+  return port;
+}
+
+bool DescriptorLinePort::Inspect(Found& found, bool forReading, std::string& error) {
+  found.statusFlags = fcntl(found.fd, F_GETFL);
+  found.descriptorFlags = fcntl(found.fd, F_GETFD);
+  if (found.statusFlags < 0 || found.descriptorFlags < 0) {
+    error = DescriptorName(found.fd) + " is not open: " + std::strerror(errno);
+    return false;
+  }
+  const int access = found.statusFlags & O_ACCMODE;
+  if (forReading && access == O_WRONLY) {
+    error = DescriptorName(found.fd) + " is not open for reading";
+    return false;
+  }
+  if (!forReading && access == O_RDONLY) {
+    error = DescriptorName(found.fd) + " is not open for writing";
+    return false;
+  }
+  struct stat status {};
+  found.socket = fstat(found.fd, &status) == 0 && S_ISSOCK(status.st_mode);
+  return true;
+}
+
+DescriptorLinePort::DescriptorLinePort(const Found& readFound, const Found& writeFound)
+    : BufferedLinePort(readFound.fd, writeFound.fd, writeFound.socket),
+      readFound_(readFound),
+      writeFound_(writeFound) {}
+
+DescriptorLinePort::~DescriptorLinePort() { Close(); }
+
+void DescriptorLinePort::TakeOver() {
+  for (const Found* found : {&readFound_, &writeFound_}) {
+    fcntl(found->fd, F_SETFL, found->statusFlags | O_NONBLOCK);
+    // The standard streams are the business of whoever starts the sysop's shell; any other
+    // descriptor of the line must not reach it.
+    if (found->fd > STDERR_FILENO) fcntl(found->fd, F_SETFD, found->descriptorFlags | FD_CLOEXEC);
+  }
+  if (isatty(readFound_.fd)) readTerminal_.Enter(readFound_.fd, false);
+  if (SameDescriptor() || !isatty(writeFound_.fd)) return;
+  if (readTerminal_.Active() && SameTerminal(readFound_.fd, writeFound_.fd)) return;
+  writeTerminal_.Enter(writeFound_.fd, false);
+}
+
+void DescriptorLinePort::SetDtr(bool on) {
+  if (on || !IsOpen()) return;
+  // What was sent before the hang-up still reaches the caller.
+  Flush();
+  if (writeFound_.socket) shutdown(writeFound_.fd, SHUT_RDWR);
+  if (!SameDescriptor() && readFound_.socket) shutdown(readFound_.fd, SHUT_RDWR);
+}
+
+void DescriptorLinePort::Close() {
+  if (!IsOpen()) return;
+  Flush();
+  writeTerminal_.Restore(false);
+  readTerminal_.Restore(false);
+  for (const Found* found : {&writeFound_, &readFound_}) {
+    fcntl(found->fd, F_SETFL, found->statusFlags);
+    fcntl(found->fd, F_SETFD, found->descriptorFlags);
+  }
+  MarkClosed();
+}
+
+}  // namespace pollwright

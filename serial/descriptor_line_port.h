@@ -1,0 +1,62 @@
+// The caller's line as the BBS hands it over: a descriptor already connected to the caller (a
+// socket, a pseudo-terminal or a pipe), or standard input and output. The door switches the
+// descriptor to non-blocking (and a terminal to raw mode) while it has the line, and at Close
+// puts everything back and leaves the descriptor open for the BBS.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "serial/buffered_line_port.h"
+#include "serial/terminal_modes.h"
+
+namespace pollwright {
+
+// Where the caller's line is read and written.
+struct LineDescriptors {
+  int read = -1;
+  int write = -1;
+  bool operator==(const LineDescriptors&) const = default;
+};
+
+// The value of POLLWRIGHT_LINE_FD: a descriptor number N (both ways), or "0" / "stdio" for
+// standard input and output. Empty when the text is neither.
+std::optional<LineDescriptors> ParseLineDescriptors(std::string_view text);
+
+class DescriptorLinePort final : public BufferedLinePort {
+ public:
+  // Takes over the line on `line`. On failure gives nullptr and a message naming the
+  // descriptor and the reason in `error`.
+  static std::unique_ptr<DescriptorLinePort> Open(LineDescriptors line, std::string& error);
+  ~DescriptorLinePort() override;
+
+  // Off shuts a socket down both ways, which hangs up the caller; a pipe or terminal cannot
+  // be dropped from here. On does nothing.
+  void SetDtr(bool on) override;
+  void Close() override;
+
+ private:
+  // What the door changed on one descriptor, to put back at Close.
+  struct Found {
+    int fd = -1;
+    int statusFlags = 0;
+    int descriptorFlags = 0;
+    bool socket = false;
+  };
+  DescriptorLinePort(const Found& readFound, const Found& writeFound);
+  // Checks that `found.fd` is open the way the line needs it and notes what the door will
+  // change on it.
+  static bool Inspect(Found& found, bool forReading, std::string& error);
+  // Non-blocking, kept from the sysop's shell, a terminal in raw mode.
+  void TakeOver();
+  bool SameDescriptor() const { return readFound_.fd == writeFound_.fd; }
+
+  Found readFound_;
+  Found writeFound_;
+  TerminalModes readTerminal_;
+  TerminalModes writeTerminal_;  // only when writing goes to another terminal than reading
+};
+
+}  // namespace pollwright

@@ -1,0 +1,22 @@
+// Opening the caller's line the way the kit asks for it: no line for port 0, the BBS's
+// connection for back end 0, a serial device for back end 1.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "serial/line_port.h"
+
+namespace pollwright {
+
+// What the driver probe answers for a port the BBS's connection carries.
+inline constexpr int kDriverPresent = 0x1954;
+
+// kDriverPresent while POLLWRIGHT_LINE_FD is set (the connection carries every port), else 0.
+int LineDriverProbe();
+// Door port `portNumber` (1 = the first) on back end `commMode` (0 the BBS's connection, 1 a
+// serial device); port 0 gives a closed port. On failure gives nullptr and a message in plain
+// words, naming the device or setting and the system's reason, in `error`.
+std::unique_ptr<LinePort> OpenLine(int portNumber, int commMode, std::string& error);
+
+}  // namespace pollwright
