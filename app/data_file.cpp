@@ -342,19 +342,21 @@ StoreError RemoveEmptyDataFile(const fs::path& directory, std::string_view name)
   const std::optional<fs::path> path = FindPathIgnoringCase(directory / shown);
   if (!path) return {};
   int descriptor = -1;
-  if (const int error = OpenDescriptor(*path, OpenMode::ReadWrite, 0, descriptor)) {
+  if (const int error = OpenDescriptor(*path, OpenMode::ReadOnly, 0, descriptor)) {
     return error == ENOENT ? StoreError{} : failure(error);
   }
-  // Held until the descriptor is closed: a node appending meanwhile waits, then finds the
-  // file deleted and opens it again by name.
+  // A read lock is enough to keep every appending node out while the file is checked and
+  // deleted; one that was waiting then finds the file gone and opens it again by name.
   StoreError result;
   struct stat held = {};
   struct stat named = {};
-  if (const int error = SetWholeFileLock(descriptor, F_WRLCK)) {
+  if (const int error = SetWholeFileLock(descriptor, F_RDLCK)) {
     result = failure(error);
   } else if (::fstat(descriptor, &held) != 0) {
     result = failure(errno);
-  } else if (held.st_size == 0 && ::stat(path->c_str(), &named) == 0 &&
+  } else if (S_ISDIR(held.st_mode)) {
+    result = failure(EISDIR);
+  } else if (S_ISREG(held.st_mode) && held.st_size == 0 && ::stat(path->c_str(), &named) == 0 &&
              named.st_ino == held.st_ino && named.st_dev == held.st_dev &&
              ::unlink(path->c_str()) != 0 && errno != ENOENT) {
     result = failure(errno);
