@@ -38,6 +38,11 @@ void LocalScreen::SetWindow(int left, int top, int right, int bottom) {
 }
 
 void LocalScreen::PutChar(std::uint8_t code) {
+  // Most bytes are plain text outside any sequence: the text rule would only write them.
+  if (state_.SeqState == SeqState::Text && !state_.InsertMode && !IsTextControl(code)) {
+    WriteAndAdvance(code);
+    return;
+  }
   Interpret(code);
   if (repeats_.Active()) FeedRepeats();
 }

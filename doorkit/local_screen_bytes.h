@@ -15,21 +15,14 @@ inline constexpr std::uint8_t kCtrlV = 22;  // starts an AVATAR command
 inline constexpr std::uint8_t kCtrlY = 25;  // starts an AVATAR character repeat
 inline constexpr std::uint8_t kEscape = 27;
 
-// Whether the text rule gives `code` a meaning other than "write its glyph".
+// Whether the text rule gives `code` a meaning other than "write its glyph". One bit per
+// control code, so the test stays cheap on the plain-text path.
+inline constexpr std::uint32_t kTextControls =
+    (1u << kBackspace) | (1u << kTab) | (1u << kLineFeed) | (1u << kFormFeed) |
+    (1u << kCarriageReturn) | (1u << kCtrlV) | (1u << kCtrlY) | (1u << kEscape);
+
 constexpr bool IsTextControl(std::uint8_t code) {
-  switch (code) {
-    case kBackspace:
-    case kTab:
-    case kLineFeed:
-    case kFormFeed:
-    case kCarriageReturn:
-    case kCtrlV:
-    case kCtrlY:
-    case kEscape:
-      return true;
-    default:
-      return false;
-  }
+  return code < 32 && ((kTextControls >> code) & 1u) != 0;
 }
 
 }  // namespace pollwright::screen_bytes

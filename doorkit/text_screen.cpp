@@ -4,39 +4,20 @@
 #include <algorithm>
 
 namespace pollwright {
-namespace {
-
-bool Inside(int row, int column) {
-  return row >= 1 && row <= TextScreen::kRows && column >= 1 && column <= TextScreen::kColumns;
-}
-
-std::size_t IndexOf(int row, int column) {
-  return static_cast<std::size_t>((row - 1) * TextScreen::kColumns + (column - 1));
-}
-
-}  // namespace
-
 TextScreen::TextScreen() { cells_.fill(Cell{}); }
-
-Cell TextScreen::At(int row, int column) const {
-  if (!Inside(row, column)) return Cell{};
-  return cells_[IndexOf(row, column)];
-}
-
-void TextScreen::Set(int row, int column, Cell cell) {
-  if (!Inside(row, column)) return;
-  cells_[IndexOf(row, column)] = cell;
-  ++generation_;
-}
 
 void TextScreen::WriteCells(int row, int column, std::string_view text,
                             std::uint8_t attribute) {
   if (row < 1 || row > kRows) return;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const int c = column + static_cast<int>(i);
-    if (c > kColumns) break;
-    if (c < 1) continue;
-    cells_[IndexOf(row, c)] = Cell{static_cast<std::uint8_t>(text[i]), attribute};
+  const long long start = column;
+  const long long end = start + static_cast<long long>(text.size()) - 1;
+  const int first = static_cast<int>(std::max<long long>(start, 1));
+  const int last = static_cast<int>(std::min<long long>(end, kColumns));
+  if (first > last) return;
+  Cell* cell = &cells_[IndexOf(row, first)];
+  const char* byte = text.data() + (first - start);
+  for (int c = first; c <= last; ++c) {
+    *cell++ = Cell{static_cast<std::uint8_t>(*byte++), attribute};
   }
   ++generation_;
 }
@@ -54,6 +35,21 @@ void TextScreen::ScrollRect(int top, int left, int bottom, int right, int lines,
   const Cell blank{' ', attribute};
   const std::size_t width = static_cast<std::size_t>(right - left + 1);
   auto rowStart = [&](int row) { return cells_.begin() + static_cast<long>(IndexOf(row, left)); };
+  if (left == 1 && right == kColumns) {
+    // Whole rows are contiguous: one block move and one fill.
+    const std::size_t kept = static_cast<std::size_t>(height - lines) * kColumns;
+    const std::size_t blanked = static_cast<std::size_t>(lines) * kColumns;
+    if (up) {
+      std::copy_n(rowStart(top + lines), kept, rowStart(top));
+      std::fill_n(rowStart(bottom - lines + 1), blanked, blank);
+    } else {
+      std::copy_backward(rowStart(top), rowStart(top) + static_cast<long>(kept),
+                         rowStart(bottom) + kColumns);
+      std::fill_n(rowStart(top), blanked, blank);
+    }
+    ++generation_;
+    return;
+  }
   if (up) {
     for (int row = top; row <= bottom - lines; ++row) {
       std::copy_n(rowStart(row + lines), width, rowStart(row));

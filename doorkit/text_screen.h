@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,8 +28,14 @@ class TextScreen {
 
   // Rows and columns are 1-based. Reads outside the grid give a blank cell; writes outside
   // it are ignored.
-  Cell At(int row, int column) const;
-  void Set(int row, int column, Cell cell);
+  Cell At(int row, int column) const {
+    return Inside(row, column) ? cells_[IndexOf(row, column)] : Cell{};
+  }
+  void Set(int row, int column, Cell cell) {
+    if (!Inside(row, column)) return;
+    cells_[IndexOf(row, column)] = cell;
+    ++generation_;
+  }
 
   // Writes the bytes of `text` into consecutive cells of `row` from `column`, each with
   // `attribute`; bytes beyond column 80 are dropped. Every byte is a glyph: nothing is
@@ -60,6 +67,13 @@ class TextScreen {
   std::string RowText(int row) const;
 
  private:
+  static bool Inside(int row, int column) {
+    return row >= 1 && row <= kRows && column >= 1 && column <= kColumns;
+  }
+  static std::size_t IndexOf(int row, int column) {
+    return static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
+  }
+
   std::array<Cell, kRows * kColumns> cells_;
   int visibleRow_ = 1;
   int visibleColumn_ = 1;
