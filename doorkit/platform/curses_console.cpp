@@ -233,7 +233,7 @@ void CursesConsole::PlaceCursor(const TextScreen& screen) {
 }
 
 void CursesConsole::Present(const TextScreen& screen) {
-  if (closed_ || suspended_) return;
+  if (closed_ || suspended_ || lost_) return;
   if (drawnValid_ && drawnScreen_ == &screen && drawnGeneration_ == screen.Generation()) return;
   const Scope scope(*this);
   for (int row = 1; row <= TextScreen::kRows; ++row) {
@@ -287,6 +287,6 @@ void CursesConsole::Close() {
   keys_.clear();
 }
 
-int CursesConsole::Descriptor() const { return descriptor_; }
+int CursesConsole::Descriptor() const { return lost_ ? -1 : descriptor_; }
 
 }  // namespace pollwright

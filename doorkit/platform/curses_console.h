@@ -3,7 +3,8 @@
 //
 // The terminal is expected to speak UTF-8: the glyphs are written as Unicode characters,
 // whatever the program's own locale is. Keys the terminal sends with an ESC prefix are Alt
-// keys; an ESC with nothing after it within 50 ms is the Esc key.
+// keys; an ESC with nothing after it within 50 ms is the Esc key. A terminal that hangs up
+// leaves the door without a console.
 #pragma once
 
 #include <array>
@@ -80,6 +81,7 @@ class CursesConsole final : public SysopConsole {
 
   void DefineKeys();
   void Collect();
+  void NoticeHangUp();
   bool NextInput(Input& input);
   void TakeInput(const Input& input);
   void TakeEscape();
@@ -91,6 +93,9 @@ class CursesConsole final : public SysopConsole {
   std::unique_ptr<termios> found_;
   bool closed_ = false;
   bool suspended_ = false;
+  // The terminal hung up (its window closed, say): nothing more is drawn or read, and no
+  // descriptor is offered, so the door never wakes for a terminal that is gone.
+  bool lost_ = false;
 
   enum class ColourScheme { kNone, kEight, kEightShort, kSixteen };
   ColourScheme colours_ = ColourScheme::kNone;

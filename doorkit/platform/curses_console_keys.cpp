@@ -5,6 +5,7 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <poll.h>
 
 #include <cstring>
 
@@ -17,8 +18,8 @@ constexpr int kEsc = 27;
 constexpr int kBackspace = 8;
 constexpr int kEnter = 13;
 
-// Scan codes of the extended keys, by ncurses key code. Shifted, Ctrl and Alt function keys
-// are the terminal's F13 and up (F13-F24 shifted, F25-F36 with Ctrl, F49-F60 with Alt).
+// Scan codes of the extended keys, by ncurses key code. Shifted and Ctrl function keys are
+// the terminal's F13 and up (F13-F24 shifted, F25-F36 with Ctrl).
 int ExtendedScanCode(std::uint32_t code) {
   switch (code) {
     case KEY_HOME: case KEY_A1: return 71;
@@ -43,10 +44,12 @@ int ExtendedScanCode(std::uint32_t code) {
   return 0;
 }
 
-// Scan codes of the extended keys pressed with Alt, by ncurses key code: the Alt function
-// keys, and the cursor keys the terminal sends as ESC and the key's own sequence.
+// Scan codes of the keys pressed with Alt that the terminal sends as ESC and the key's own
+// sequence: Backspace and Enter as ncurses knows them, the cursor keys, F1 to F10.
 int AltExtendedScanCode(std::uint32_t code) {
   switch (code) {
+    case KEY_BACKSPACE: return 14;
+    case KEY_ENTER: return 28;
     case KEY_HOME: return 151;
     case KEY_UP: return 152;
     case KEY_PPAGE: return 153;
@@ -60,8 +63,14 @@ int AltExtendedScanCode(std::uint32_t code) {
     default: break;
   }
   const int function = static_cast<int>(code) - KEY_F0;
-  if (function >= 1 && function <= 10) return 103 + function;   // Alt-F1-F10: 104-113
-  if (function >= 49 && function <= 58) return 55 + function;   // the same, sent as F49-F58
+  if (function >= 1 && function <= 10) return 103 + function;  // Alt-F1-F10: 104-113
+  return 0;
+}
+
+// Alt-F1 to Alt-F10 as a terminal sends them on their own: its F49 to F58.
+int AltFunctionKeyScanCode(std::uint32_t code) {
+  const int function = static_cast<int>(code) - KEY_F0;
+  if (function >= 49 && function <= 58) return 55 + function;
   return 0;
 }
 
@@ -142,7 +151,7 @@ bool CursesConsole::NextInput(Input& input) {
 // waited its escape delay before it hands over an ESC, so a key that is there at once
 // after it was typed with Alt.
 void CursesConsole::Collect() {
-  if (closed_ || suspended_) return;
+  if (closed_ || suspended_ || lost_) return;
   const Scope scope(*this);
   Input input;
   while (NextInput(input)) {
@@ -152,6 +161,14 @@ void CursesConsole::Collect() {
     }
     TakeInput(input);
   }
+  NoticeHangUp();
+}
+
+// ncurses reports a hung-up terminal as no key, while the descriptor stays readable.
+void CursesConsole::NoticeHangUp() {
+  pollfd state{descriptor_, POLLIN, 0};
+  if (poll(&state, 1, 0) <= 0) return;
+  if ((state.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) lost_ = true;
 }
 
 void CursesConsole::TakeEscape() {
@@ -186,6 +203,10 @@ void CursesConsole::TakeInput(const Input& input) {
     }
     if (input.code == KEY_ENTER) {
       keys_.push_back({std::string(1, static_cast<char>(kEnter)), kEnter, false});
+      return;
+    }
+    if (const int alt = AltFunctionKeyScanCode(input.code); alt != 0) {
+      keys_.push_back({std::string{'\0', static_cast<char>(alt)}, -alt, true});
       return;
     }
     const int scanCode = ExtendedScanCode(input.code);

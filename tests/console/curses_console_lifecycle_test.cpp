@@ -86,5 +86,27 @@ TEST_F(ConsoleTest, CloseWhileSuspendedStillRestores) {
   EXPECT_TRUE(terminal.WaitFor([](const EmulatedScreen& s) { return !s.AltScreen(); }));
 }
 
+// The sysop's terminal goes away under the door: the console stops offering a descriptor
+// (else the door would wake at once, forever, for a terminal that is gone) and stays quiet.
+TEST(ConsoleHangUp, HungUpTerminalLeavesNoConsole) {
+  setenv("TERM", "xterm-256color", 1);
+  PseudoTerminal terminal;
+  std::string error;
+  const auto console = CursesConsole::Open(terminal.SlavePath(), error);
+  ASSERT_TRUE(console) << error;
+  ASSERT_GE(console->Descriptor(), 0);
+  EXPECT_FALSE(console->LocalKeyWaiting());
+  ASSERT_GE(console->Descriptor(), 0);
+
+  terminal.CloseMaster();
+  EXPECT_FALSE(console->LocalKeyWaiting());
+  EXPECT_EQ(console->Descriptor(), -1);
+  EXPECT_EQ(console->ReadLocalKey(), 0);
+  TextScreen screen;
+  screen.WriteCells(1, 1, "after", 0x07);
+  console->Present(screen);
+  console->Close();
+}
+
 }  // namespace
 }  // namespace pollwright::testing
