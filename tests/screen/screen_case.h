@@ -75,6 +75,8 @@ inline void RunScreenCase(const ScreenCase& c) {
     LocalScreen local(screen);
     FeedByteByByte(local, c.bytes);
     ExpectOutcome(c, screen, local, "byte by byte");
+    EXPECT_EQ(screen.VisibleRow(), c.cursorRow) << c.name;
+    EXPECT_EQ(screen.VisibleColumn(), c.cursorColumn) << c.name;
   }
   for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
     TextScreen screen;
