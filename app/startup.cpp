@@ -29,6 +29,7 @@ constexpr const char* kConfigFile = "pollcfg.dat";
   screen.SetVisibleCursor(3, 1);
   platform.display.Present(screen);
   platform.end.End(exitCode);
+  std::abort();  // End never returns; the compiler cannot see that through the interface
 }
 
 CallerFields LocalModeDefaults() {
@@ -46,8 +47,10 @@ CallerFields ReadCaller(Platform& platform, TextScreen& screen, std::ostream& er
   DropFileKind kind = DropFileKind::None;
   if (FEXIST(dropFilePath) == 1) kind = RecogniseDropFile(dropFilePath);
   if (kind == DropFileKind::None) {
-    StopBeforeSession(platform, screen, errors,
-                      "ERROR: " + dropFilePath + " not found or BBS type not recognized", 0);
+    std::string message = "ERROR: ";
+    message += dropFilePath;
+    message += " not found or BBS type not recognized";
+    StopBeforeSession(platform, screen, errors, message, 0);
   }
   DropFileResult read = ReadDropFile(kind, dropFilePath);
   if (!read.ok) StopBeforeSession(platform, screen, errors, read.error, kStartUpFailure);
@@ -59,7 +62,7 @@ CallerFields ReadCaller(Platform& platform, TextScreen& screen, std::ostream& er
   }
   // BBS software that runs doors on standard input/output often writes port 0: with a line
   // descriptor given, that caller is served as port 1.
-  if (LineDescriptorGiven() && TextToInteger(read.fields.ComPort) == 0) read.fields.ComPort = "1";
+  if (LineDescriptorGiven() && TextToInteger(read.fields.ComPort) == 0) read.fields.ComPort.assign(1, '1');
   return read.fields;
 }
 
