@@ -27,7 +27,7 @@ std::string InterpreterPath() {
   dup2(console, STDOUT_FILENO);
   dup2(console, STDERR_FILENO);
   close_range(3, ~0U, 0);
-  for (const int signalNumber : {SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGPIPE}) {
+  for (const int signalNumber : {SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGPIPE, SIGXFSZ}) {
     std::signal(signalNumber, SIG_DFL);
   }
   execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
