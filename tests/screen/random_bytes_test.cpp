@@ -13,6 +13,10 @@ namespace {
 
 using namespace std::string_literals;
 
+// The invariants do not depend on the repeat bound; a small one keeps the run short and cuts
+// repeats off more often.
+constexpr std::size_t kRepeatBudget = std::size_t{1} << 14;
+
 // Mostly the bytes the rules care about, so sequences of every kind open, run and break,
 // with runs of plain text between them.
 std::string RandomStream(std::uint32_t seed, std::size_t length) {
@@ -52,7 +56,7 @@ TEST(RandomBytes, KeepTheCursorInTheWindowAndTheStatusRowsUntouched) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     TextScreen screen;
     WriteStatusRows(screen);
-    LocalScreen local(screen);
+    LocalScreen local(screen, LocalScreen::kLastTextRow, kRepeatBudget);
     const std::string bytes = RandomStream(seed, 50000);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       local.PutChar(static_cast<std::uint8_t>(bytes[i]));
@@ -66,9 +70,9 @@ TEST(RandomBytes, WholeTextAndByteByByteAgree) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const std::string bytes = RandomStream(seed, 20000);
     TextScreen whole;
-    LocalScreen wholeLocal(whole);
+    LocalScreen wholeLocal(whole, LocalScreen::kLastTextRow, kRepeatBudget);
     TextScreen single;
-    LocalScreen singleLocal(single);
+    LocalScreen singleLocal(single, LocalScreen::kLastTextRow, kRepeatBudget);
     std::mt19937 random(seed);
     for (std::size_t at = 0; at < bytes.size();) {
       const std::size_t piece = std::min<std::size_t>(1 + random() % 300, bytes.size() - at);

@@ -21,8 +21,11 @@ inline void WriteStatusRows(TextScreen& screen) {
 }
 
 inline bool StatusRowsIntact(const TextScreen& screen) {
-  TextScreen reference;
-  WriteStatusRows(reference);
+  static const TextScreen reference = [] {
+    TextScreen status;
+    WriteStatusRows(status);
+    return status;
+  }();
   for (int row = 24; row <= 25; ++row) {
     for (int column = 1; column <= TextScreen::kColumns; ++column) {
       if (!(screen.At(row, column) == reference.At(row, column))) return false;
