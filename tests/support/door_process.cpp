@@ -140,7 +140,9 @@ void DoorProcess::Start(const DoorDirectory& directory) {
       }
       socket_ = pair[0];
       childLine = pair[1];
-      environment.push_back("POLLWRIGHT_LINE_FD=3");
+      if (options_.socketNamed) {
+        environment.push_back("POLLWRIGHT_LINE_FD=" + std::to_string(options_.socketDescriptor));
+      }
       break;
     }
   }
@@ -165,6 +167,7 @@ void DoorProcess::Start(const DoorDirectory& directory) {
 
   const std::string dir = directory.Path().string();
   const std::string errors = errorsPath_.string();
+  const int lineTarget = options_.socketDescriptor;
   pid_ = fork();
   if (pid_ < 0) throw std::system_error(errno, std::generic_category(), "fork");
   if (pid_ == 0) {
@@ -175,8 +178,8 @@ void DoorProcess::Start(const DoorDirectory& directory) {
     dup2(devnull, 1);
     const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(err, 2);
-    if (childLine == 3) fcntl(3, F_SETFD, 0);
-    else if (childLine >= 0) dup2(childLine, 3);
+    if (childLine == lineTarget) fcntl(lineTarget, F_SETFD, 0);
+    else if (childLine >= 0) dup2(childLine, lineTarget);
     execvpe(argv[0], argv.data(), envp.data());
     _exit(127);
   }

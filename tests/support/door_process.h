@@ -48,12 +48,16 @@ class DoorDirectory {
 enum class LineKind {
   None,       // no caller's line (local session, or the drop file names a device that isn't there)
   SerialPty,  // a pseudo-terminal as serial device COM<port>: POLLWRIGHT_COM<port>
-  Socket,     // a connected socket as the BBS's line: POLLWRIGHT_LINE_FD=3
+  Socket,     // a connected socket as the BBS's line, at descriptor 3 and named by
+              // POLLWRIGHT_LINE_FD unless the options say otherwise
 };
 
 struct DoorOptions {
   LineKind line = LineKind::SerialPty;
   int port = 2;              // the COM port the drop file names (SerialPty)
+  int socketDescriptor = 3;  // the descriptor number of the door's end of the socket (Socket)
+  bool socketNamed = true;   // POLLWRIGHT_LINE_FD names that descriptor; else only the drop
+                             // file (DOOR32.SYS) can tell the door where its caller is
   bool console = true;       // a pseudo-terminal as the sysop's console; else none
   std::vector<std::pair<std::string, std::string>> environment;
   std::vector<std::string> wrapper;  // a command to run the door under, e.g. faketime
