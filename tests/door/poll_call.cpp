@@ -90,9 +90,14 @@ std::string PollCall::TextAt(int row, int column, std::size_t length) {
 }
 
 ::testing::AssertionResult PollCall::Send(std::string_view keys, std::string_view awaited) {
-  const std::size_t mark = door_.CallerBytes().size();
+  const std::size_t mark = BytesSoFar();
+  door_.CallerTypes(keys);
+  return Received(mark, awaited);
+}
+
+::testing::AssertionResult PollCall::Received(std::size_t from, std::string_view awaited) {
   return SendUntil(
-      keys, [&] { return door_.CallerBytes().find(awaited, mark) != std::string::npos; },
+      "", [&] { return door_.CallerBytes().find(awaited, from) != std::string::npos; },
       "\"" + std::string(awaited) + "\"");
 }
 

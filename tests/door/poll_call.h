@@ -58,6 +58,8 @@ class PollCall {
 
   // Types `keys` and waits until `awaited` arrives on the line after them.
   ::testing::AssertionResult Send(std::string_view keys, std::string_view awaited);
+  // Waits until `awaited` has arrived on the line after byte `from` (see BytesSoFar).
+  ::testing::AssertionResult Received(std::size_t from, std::string_view awaited);
   // Types `keys` and waits until `done` holds.
   ::testing::AssertionResult SendUntil(std::string_view keys, const std::function<bool()>& done,
                                        std::string_view what);
