@@ -130,6 +130,16 @@ std::string Padded(const std::string& text, std::size_t width) {
          << "\" at 72 on row 25\n" << door.Sysop().Dump() << door.Errors();
 }
 
+// Whether the process holds a descriptor open on `file`.
+bool HoldsOpen(pid_t pid, const fs::path& file) {
+  std::error_code error;
+  for (const fs::directory_entry& fd :
+       fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    if (fs::read_symlink(fd.path(), error) == file) return true;
+  }
+  return false;
+}
+
 struct CallCase {
   const char* what;
   std::string onDisk;
@@ -142,15 +152,18 @@ struct CallCase {
 };
 
 // Starts the door, checks the caller receives the title screen on the line the drop file
-// names and the status row shows the caller, then ends the call with the sysop's Alt-X.
+// names and the status row shows the caller, then ends the call with the sysop's Alt-X. The
+// drop file is the BBS's: closed once read and left as it was.
 void ExpectRemoteCall(const CallCase& c) {
   SCOPED_TRACE(c.what);
   DropFileDoor setup(c.onDisk, c.bytes, c.configPath);
   DoorProcess door(setup.directory, OptionsFor(c.line));
   ASSERT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN")) << door.Caller().Dump() << door.Errors();
   EXPECT_TRUE(ShowsStatusRow(door, c.name, c.speed, c.minutes));
+  EXPECT_FALSE(HoldsOpen(door.Pid(), setup.directory.Path() / c.onDisk));
   door.SysopTypes("\x1bx");  // Alt-X
   EXPECT_EQ(door.WaitForExit(), 0) << door.Errors();
+  EXPECT_EQ(setup.directory.Read(c.onDisk), c.bytes);
 }
 
 TEST(DropFileDoor, EachKindShowsItsCallerAndOpensTheLineItNames) {
