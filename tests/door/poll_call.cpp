@@ -22,6 +22,12 @@ const DoorDirectory& WithDropFile(const DoorDirectory& directory, const std::str
   return directory;
 }
 
+const DoorDirectory& WithTopics(const DoorDirectory& directory, const std::string& topics) {
+  PreparePollDirectory(directory);
+  if (!topics.empty()) directory.Write("TOPICS.DAT", topics);
+  return directory;
+}
+
 }  // namespace
 
 void PreparePollDirectory(const DoorDirectory& directory) {
@@ -64,6 +70,9 @@ std::string VoteBytes(std::string_view voter, char digit) {
 PollCall::PollCall(const DoorDirectory& directory, std::string_view userName,
                    const std::string& dropFile, bool ansi)
     : door_(WithDropFile(directory, dropFile, userName, ansi), NodeOptions(directory, dropFile)) {}
+
+PollVisit::PollVisit(std::string_view name, const std::string& topics)
+    : directory(name), call(WithTopics(directory, topics), "JANE DOE") {}
 
 std::string PollCall::TextAt(int row, int column, std::size_t length) {
   return door_.Caller().RowText(row).substr(column - 1, length);

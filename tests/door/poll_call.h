@@ -81,6 +81,14 @@ class PollCall {
   DoorProcess door_;
 };
 
+// A door directory of its own, with `topics` as its TOPICS.DAT (no file when empty), and one
+// caller, JANE DOE, on the door.
+struct PollVisit {
+  explicit PollVisit(std::string_view name, const std::string& topics = "");
+  DoorDirectory directory;
+  PollCall call;
+};
+
 // Whether a cell shows the bright form of palette colour `base` (0..7), as a bright colour or
 // bold on the base one.
 inline bool IsBright(const ViewCell& cell, int base) {
