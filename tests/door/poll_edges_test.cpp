@@ -78,7 +78,8 @@ TEST(PollEdges, CallerWhoVotedOnAnEarlierCallIsRefused) {
                                {"3\r", "Selection:"},
                                {"1", ", are you sure?"},
                                {"y", "Vote on Another?"},
-                               {"n", kMenu}}));
+                               {"y", "Which Topic?"},
+                               {"\r", kMenu}}));
   ASSERT_TRUE(visit.call.Leave());
   const std::string votes = visit.directory.Read("topic3.dat");
   ASSERT_EQ(votes, VoteBytes("Jane Doe", '1'));
@@ -98,7 +99,7 @@ TEST(PollEdges, CallerWhoVotedOnAnEarlierCallIsRefused) {
   EXPECT_EQ(visit.directory.Read("topic3.dat"), votes);
 }
 
-TEST(PollEdges, AbandonedTopicWritesNothing) {
+TEST(PollEdges, AbandonedTopicWritesNothingAndAConfirmedOneIsStored) {
   const struct {
     const char* name;
     std::vector<Step> steps;
@@ -126,8 +127,16 @@ TEST(PollEdges, AbandonedTopicWritesNothing) {
     ASSERT_TRUE(RunSteps(visit.call, c.steps));
     EXPECT_FALSE(visit.directory.Exists("TOPICS.DAT"));
   }
+  // Confirmed with a lower-case y, the same entries are stored, with nothing of the
+  // abandoned ones.
+  ASSERT_TRUE(RunSteps(visit.call, {{"a", "Add a new topic?"},
+                                    {"y", "Enter your topic:"},
+                                    {"A topic\r", "Choice 1:"},
+                                    {"One\r", "Choice 2:"},
+                                    {"\r", "Are You Sure?"},
+                                    {"y", kMenu}}));
+  EXPECT_EQ(visit.directory.Read("TOPICS.DAT"), TopicBytes("Jane Doe", "A topic", {"One"}));
   EXPECT_TRUE(visit.call.Leave());
-  EXPECT_FALSE(visit.directory.Exists("TOPICS.DAT"));
 }
 
 TEST(PollEdges, NoTopicsIsSaidAndLeavesNoTopicFile) {
