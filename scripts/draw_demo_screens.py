@@ -260,7 +260,9 @@ def write_screen(path, rows):
     assert len(rows) <= MAX_ROWS, "%s has %d rows" % (path, len(rows))
     for number, runs in enumerate(rows, 1):
         assert width(runs) <= WIDTH, "%s row %d is %d wide" % (path, number, width(runs))
-    text = "".join(render(runs) + "\r\n" for runs in rows)
+    # Each screen starts by homing the cursor: terminals that keep the cursor where it was on
+    # a clear screen then draw it from the top as well.
+    text = ESC + "[H" + "".join(render(runs) + "\r\n" for runs in rows)
     path.write_bytes(text.encode("cp437") + b"\x1a")
 
 
