@@ -157,8 +157,10 @@ std::string TestLine::PortRead(std::size_t count) {
                 PumpFd(port_->Descriptor());
                 return;
               }
+              // As the kit does: the carrier is looked at between the bytes it reads.
               while (got.size() < count && port_->DataWaiting()) {
                 got.push_back(static_cast<char>(port_->ReadByte()));
+                port_->CarrierLost();
               }
             });
   return got;

@@ -54,7 +54,8 @@ class TestLine {
   // What comes on the caller's side within a short wait (empty when nothing came).
   std::string FarReadSome();
   void CloseFar();
-  // The door reads `count` bytes through DataWaiting / ReadByte, waiting (bounded) for them.
+  // The door reads `count` bytes through DataWaiting / ReadByte, looking at the carrier after
+  // each byte as the kit does, waiting (bounded) for them.
   std::string PortRead(std::size_t count);
   // Waits (bounded) until the door's descriptor shows input the port has not read yet.
   bool WaitPortReadable();
