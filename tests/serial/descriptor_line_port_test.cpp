@@ -70,6 +70,31 @@ TEST(DescriptorLine, TerminalIsRawWhileOpenAndPutBackAtCloseStillOpen) {
   close(fd);
 }
 
+TEST(DescriptorLine, TwoDescriptorsOfOneTerminalArePutBackAsFound) {
+  // Standard input and output as a BBS often passes them: one terminal, one open file.
+  PseudoTerminal pty;
+  const int in = dup(pty.HoldSlave());
+  const int out = dup(pty.HoldSlave());
+  const termios cooked = CookedSettings();
+  ASSERT_EQ(tcsetattr(in, TCSANOW, &cooked), 0);
+  const termios found = SettingsOf(in);
+  const int statusFlags = fcntl(in, F_GETFL);
+
+  std::string error;
+  auto port = DescriptorLinePort::Open({in, out}, error);
+  ASSERT_NE(port, nullptr) << error;
+  ExpectRaw(SettingsOf(out));
+  port->SendText("\n");
+  port->Flush();
+  EXPECT_EQ(ReadFromFd(pty.Master(), 1), "\n") << "no CR added on output";
+  port->Close();
+  ExpectSameSettings(SettingsOf(in), found);
+  EXPECT_EQ(fcntl(in, F_GETFL), statusFlags);
+  EXPECT_EQ(fcntl(out, F_GETFL), statusFlags);
+  close(in);
+  close(out);
+}
+
 TEST(DescriptorLine, SocketIsLeftOpenAndBlockingAgainAtClose) {
   std::array<int, 2> ends{};
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends.data()), 0);
