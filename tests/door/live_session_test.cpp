@@ -2,6 +2,8 @@
 // (pseudo-terminals), its status rows, and every way a call ends.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <string>
 
@@ -144,6 +146,44 @@ TEST(LiveSession, IdleCallerIsWarnedThenDisconnected) {
   const std::optional<int> status = door.WaitForExit(20s);
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(*status, 0);
+}
+
+TEST(LiveSession, TerminateAndHangUpSignalsEndTheCallAsALostCarrierDoes) {
+  for (const int signalNumber : {SIGTERM, SIGHUP}) {
+    RemoteCall call("signal");
+    DoorProcess& door = *call.door;
+    ASSERT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN")) << door.Errors();
+    ASSERT_EQ(kill(door.Pid(), signalNumber), 0);
+    ASSERT_TRUE(door.WaitForSysop("No Carrier, Communication Lost.", 5s)) << door.Sysop().Dump();
+    const std::optional<int> status = door.WaitForExit(5s);
+    ASSERT_TRUE(status.has_value()) << signalNumber;
+    EXPECT_EQ(*status, 0);
+  }
+}
+
+TEST(LiveSession, MissingOrShortConfigurationStopsBeforeAnythingIsOpened) {
+  const struct {
+    const char* name;
+    const char* config;  // nullptr: no pollcfg.dat at all
+    const char* says;
+  } cases[] = {
+      {"missing", nullptr, "No such file or directory"},
+      {"short", "JOHN SYSOP\r\nWelcome!\r\n", "ends after 2 lines"},
+  };
+  for (const auto& c : cases) {
+    DoorDirectory directory(c.name);
+    directory.WriteScreens();
+    if (c.config != nullptr) directory.Write("pollcfg.dat", c.config);
+    DoorProcess door(directory);
+    const std::optional<int> status = door.WaitForExit(5s);
+    ASSERT_TRUE(status.has_value()) << c.name;
+    EXPECT_EQ(*status, 1) << c.name;
+    const std::string errors = door.Errors();
+    EXPECT_NE(errors.find("pollcfg.dat"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(c.says), std::string::npos) << errors;
+    EXPECT_TRUE(door.CallerBytes().empty()) << c.name;
+    EXPECT_FALSE(directory.Exists("TOPICS.DAT"));
+  }
 }
 
 }  // namespace
