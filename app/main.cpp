@@ -31,8 +31,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   pollwright::TextScreen screen;
-  pollwright::LocalScreen localScreen(screen);
-  localScreen.LocalScreenInit();
+  pollwright::LocalScreen localScreen(screen);  // starts as LocalScreenInit leaves it
   pollwright::LinuxPlatform devices;
   if (!devices.ConsoleError().empty()) {
     std::cerr << devices.ConsoleError() << " (running without a console)\n";
