@@ -23,7 +23,8 @@ test: build
 bench: build
 	@scripts/run-benchmarks.sh $(BUILD)
 
-fuzz: deps
+fuzz:
+	@scripts/ensure-deps.sh clang libclang-rt-dev
 	@scripts/fuzz-interpreter.sh
 
 sanitize: deps

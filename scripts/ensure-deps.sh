@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages the build and the tests need are installed: installs the
-# missing ones when run as root, otherwise names them and stops.
+# Makes sure the Debian packages the build and the tests need (and any named as arguments)
+# are installed: installs the missing ones when run as root, otherwise names them and stops.
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev libvterm-dev faketime)
+          libncurses-dev libvterm-dev faketime "$@")
 
 missing=()
 for p in "${packages[@]}"; do
