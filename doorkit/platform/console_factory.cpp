@@ -11,11 +11,7 @@
 #include "doorkit/platform/no_console.h"
 
 namespace pollwright {
-namespace {
 
-// The controlling terminal is no console when the caller is on it: the line itself, or
-// standard input or output when the line is one of them (a door run on the caller's
-// terminal with its standard streams).
 bool IsCallersLine(int callerLineDescriptor) {
   if (callerLineDescriptor < 0) return false;
   if (IsControllingTerminal(callerLineDescriptor)) return true;
@@ -24,6 +20,13 @@ bool IsCallersLine(int callerLineDescriptor) {
   return lineIsStandard &&
          (IsControllingTerminal(STDIN_FILENO) || IsControllingTerminal(STDOUT_FILENO));
 }
+
+bool ConsoleNamedBySetting() {
+  const char* setting = std::getenv("POLLWRIGHT_CONSOLE");
+  return setting != nullptr && *setting != '\0';
+}
+
+namespace {
 
 std::unique_ptr<SysopConsole> OpenControllingTerminal(int callerLineDescriptor) {
   if (IsCallersLine(callerLineDescriptor)) return std::make_unique<NoConsole>();
@@ -44,8 +47,8 @@ bool IsControllingTerminal(int descriptor) {
 }
 
 std::unique_ptr<SysopConsole> OpenConsole(int callerLineDescriptor, std::string& error) {
+  if (!ConsoleNamedBySetting()) return OpenControllingTerminal(callerLineDescriptor);
   const char* setting = std::getenv("POLLWRIGHT_CONSOLE");
-  if (setting == nullptr || *setting == '\0') return OpenControllingTerminal(callerLineDescriptor);
   if (std::string_view(setting) == "none") return std::make_unique<NoConsole>();
   std::unique_ptr<SysopConsole> console = CursesConsole::Open(setting, error);
   if (!console) return std::make_unique<NoConsole>();

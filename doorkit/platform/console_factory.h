@@ -18,4 +18,13 @@ std::unique_ptr<SysopConsole> OpenConsole(int callerLineDescriptor, std::string&
 // terminal (/dev/tty), by whichever name it was opened.
 bool IsControllingTerminal(int descriptor);
 
+// The controlling terminal is no console when the caller is on it: the line itself, or
+// standard input or output when the line is one of them (a door run on the caller's
+// terminal with its standard streams).
+bool IsCallersLine(int callerLineDescriptor);
+
+// True when POLLWRIGHT_CONSOLE names the console (a device or "none"); false when the
+// console is the controlling terminal's to take.
+bool ConsoleNamedBySetting();
+
 }  // namespace pollwright

@@ -9,7 +9,9 @@ int LinuxLineOpener::DriverProbe(int /*driverPort*/) { return LineDriverProbe();
 
 std::unique_ptr<LinePort> LinuxLineOpener::Open(int portNumber, int commMode,
                                                 std::string& error) {
-  return OpenLine(portNumber, commMode, error);
+  std::unique_ptr<LinePort> line = OpenLine(portNumber, commMode, error);
+  if (line && commMode == 0 && lineTaken_) lineTaken_(line->Descriptor());
+  return line;
 }
 
 }  // namespace pollwright

@@ -2,15 +2,25 @@
 // part, a serial device (POLLWRIGHT_COM<n> or /dev/ttyS<n-1>) is driven directly.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "doorkit/platform/line_opener.h"
 
 namespace pollwright {
 
 class LinuxLineOpener final : public LineOpener {
  public:
+  // `lineTaken` hears the descriptor the caller's bytes are read from, each time a line on a
+  // descriptor the BBS handed over is opened.
+  explicit LinuxLineOpener(std::function<void(int)> lineTaken = {})
+      : lineTaken_(std::move(lineTaken)) {}
   // Answers 1954h for every port while POLLWRIGHT_LINE_FD is set, read at each call.
   int DriverProbe(int driverPort) override;
   std::unique_ptr<LinePort> Open(int portNumber, int commMode, std::string& error) override;
+
+ private:
+  std::function<void(int)> lineTaken_;
 };
 
 }  // namespace pollwright

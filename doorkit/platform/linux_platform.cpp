@@ -3,11 +3,10 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <optional>
 
 #include "doorkit/platform/console_factory.h"
+#include "serial/descriptor_line_port.h"
 #include "serial/line_environment.h"
 
 namespace pollwright {
@@ -16,28 +15,28 @@ namespace {
 // The descriptor the BBS names as the caller's line, so the console is never the caller's
 // own terminal; -1 when none (or none that reads as a descriptor) is named.
 int CallerLineDescriptor() {
-  const std::string setting = LineDescriptorSetting();
-  if (setting.empty()) return -1;
-  if (setting == "stdio") return STDIN_FILENO;
-  char* end = nullptr;
-  errno = 0;
-  const long descriptor = std::strtol(setting.c_str(), &end, 10);
-  if (errno != 0 || end == setting.c_str() || *end != '\0' || descriptor < 0 ||
-      descriptor > INT_MAX) {
-    return -1;
-  }
-  return static_cast<int>(descriptor);
+  const std::optional<LineDescriptors> line = ParseLineDescriptors(LineDescriptorSetting());
+  return line ? line->read : -1;
 }
 
 }  // namespace
 
 LinuxPlatform::LinuxPlatform()
     : console_(OpenConsole(CallerLineDescriptor(), consoleError_)),
-      shell_(console_->Descriptor()),
+      shell_([this] { return console_->Descriptor(); }),
+      lines_([this](int lineDescriptor) { LineTaken(lineDescriptor); }),
       end_(*console_),
       platform_{clock_, waiter_, *console_, *console_, shell_, lines_, multitasker_, end_,
                 termination_} {}
 
 LinuxPlatform::~LinuxPlatform() { console_->Close(); }
+
+// A drop file can name the caller's descriptor after the console was chosen. When that line
+// turns out to be the controlling terminal the console was taken from, the terminal is the
+// caller's: it is handed back and the door goes on without a console.
+void LinuxPlatform::LineTaken(int lineDescriptor) {
+  if (ConsoleNamedBySetting()) return;
+  if (IsCallersLine(lineDescriptor)) console_->Close();
+}
 
 }  // namespace pollwright

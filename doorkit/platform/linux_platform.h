@@ -34,6 +34,8 @@ class LinuxPlatform {
   const std::string& ConsoleError() const { return consoleError_; }
 
  private:
+  void LineTaken(int lineDescriptor);
+
   std::string consoleError_;
   std::unique_ptr<SysopConsole> console_;
   WallClockTicks clock_;

@@ -37,7 +37,8 @@ std::string InterpreterPath() {
 }  // namespace
 
 void PosixCommandShell::RunCommandInterpreter() {
-  if (console_ < 0) return;
+  const int console = consoleDescriptor_();
+  if (console < 0) return;
   const std::string path = InterpreterPath();
   // Ctrl-C and Ctrl-\ typed in the shell reach the whole process group; they are the shell's,
   // so the door ignores them while it waits.
@@ -50,7 +51,7 @@ void PosixCommandShell::RunCommandInterpreter() {
   sigaction(SIGQUIT, &ignore, &previousQuit);
 
   const pid_t child = fork();
-  if (child == 0) RunInChild(console_, path);
+  if (child == 0) RunInChild(console, path);
   if (child > 0) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {

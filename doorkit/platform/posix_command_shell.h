@@ -3,19 +3,24 @@
 // passed on to it. Without a console there is nowhere to run it, and nothing happens.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "doorkit/platform/command_shell.h"
 
 namespace pollwright {
 
 class PosixCommandShell final : public CommandShell {
  public:
-  // `consoleDescriptor`: the console terminal, or -1 when the door has no console. The
-  // console's own mode is its display's business (suspended around the shell).
-  explicit PosixCommandShell(int consoleDescriptor) : console_(consoleDescriptor) {}
+  // `consoleDescriptor` gives the console terminal at the moment the shell runs, or -1 when
+  // the door has no console (any more). The console's own mode is its display's business
+  // (suspended around the shell).
+  explicit PosixCommandShell(std::function<int()> consoleDescriptor)
+      : consoleDescriptor_(std::move(consoleDescriptor)) {}
   void RunCommandInterpreter() override;
 
  private:
-  int console_;
+  std::function<int()> consoleDescriptor_;
 };
 
 }  // namespace pollwright

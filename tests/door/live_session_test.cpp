@@ -186,5 +186,31 @@ TEST(LiveSession, MissingOrShortConfigurationStopsBeforeAnythingIsOpened) {
   }
 }
 
+TEST(LiveSession, ACallerOnTheControllingTerminalNeverGetsTheConsole) {
+  // The BBS runs the door on the caller's own terminal and names it only in DOOR32.SYS: the
+  // console must not be drawn (nor keys taken) on that terminal.
+  DoorDirectory directory("ctty");
+  directory.WriteScreens();
+  directory.Write("door32.sys", "2\r\n5\r\n38400\r\nTest BBS\r\n7\r\nJANE DOE\r\njane\r\n"
+                                "20\r\n45\r\n1\r\n1\r\n");
+  directory.WriteConfig("JOHN SYSOP", "Welcome!", (directory.Path() / "DOOR32.SYS").string());
+  DoorOptions options;
+  options.line = LineKind::ControllingTerminal;
+  options.socketDescriptor = 5;
+  options.socketNamed = false;
+  options.consoleUnset = true;
+  DoorProcess door(directory, options);
+  ASSERT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN")) << door.Caller().Dump() << door.Errors();
+  door.CallerTypes(" ");
+  ASSERT_TRUE(door.WaitForCaller("SECOND TITLE SCREEN")) << door.Caller().Dump();
+  // The sysop's screen (its status rows above all) never reaches the caller's terminal.
+  EXPECT_EQ(door.CallerBytes().find(" Pollwright"), std::string::npos) << door.Caller().Dump();
+  EXPECT_EQ(door.CallerBytes().find("Jane Doe"), std::string::npos) << door.Caller().Dump();
+  door.HangUpLine();
+  const std::optional<int> status = door.WaitForExit(5s);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, 0);
+}
+
 }  // namespace
 }  // namespace pollwright::testing

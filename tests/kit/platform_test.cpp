@@ -146,7 +146,7 @@ TEST(PosixCommandShell, RunsComspecOnTheConsoleWithoutTheCallersLine) {
   }
   ASSERT_EQ(chmod(script.c_str(), 0700), 0);
   setenv("COMSPEC", script.c_str(), 1);
-  PosixCommandShell shell(consoleFd);
+  PosixCommandShell shell([consoleFd] { return consoleFd; });
   shell.RunCommandInterpreter();
   unsetenv("COMSPEC");
 
@@ -170,7 +170,7 @@ TEST(PosixCommandShell, WithoutAConsoleRunsNothing) {
   }
   ASSERT_EQ(chmod(script.c_str(), 0700), 0);
   setenv("COMSPEC", script.c_str(), 1);
-  PosixCommandShell(-1).RunCommandInterpreter();
+  PosixCommandShell([] { return -1; }).RunCommandInterpreter();
   unsetenv("COMSPEC");
   EXPECT_NE(access(marker.c_str(), F_OK), 0);
   std::remove(script.c_str());

@@ -133,6 +133,12 @@ void DoorProcess::Start(const DoorDirectory& directory) {
       environment.push_back("POLLWRIGHT_COM" + std::to_string(options_.port) + "=" +
                             linePty_->SlavePath());
       break;
+    case LineKind::ControllingTerminal:
+      linePty_ = std::make_unique<PseudoTerminal>();
+      if (options_.socketNamed) {
+        environment.push_back("POLLWRIGHT_LINE_FD=" + std::to_string(options_.socketDescriptor));
+      }
+      break;
     case LineKind::Socket: {
       int pair[2];
       if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
@@ -146,7 +152,9 @@ void DoorProcess::Start(const DoorDirectory& directory) {
       break;
     }
   }
-  if (options_.console) {
+  if (options_.consoleUnset) {
+    // The door decides by its controlling terminal.
+  } else if (options_.console) {
     consolePty_ = std::make_unique<PseudoTerminal>();
     environment.push_back("POLLWRIGHT_CONSOLE=" + consolePty_->SlavePath());
   } else {
@@ -168,6 +176,8 @@ void DoorProcess::Start(const DoorDirectory& directory) {
   const std::string dir = directory.Path().string();
   const std::string errors = errorsPath_.string();
   const int lineTarget = options_.socketDescriptor;
+  const std::string controllingTerminal =
+      options_.line == LineKind::ControllingTerminal ? linePty_->SlavePath() : std::string();
   pid_ = fork();
   if (pid_ < 0) throw std::system_error(errno, std::generic_category(), "fork");
   if (pid_ == 0) {
@@ -178,6 +188,8 @@ void DoorProcess::Start(const DoorDirectory& directory) {
     dup2(devnull, 1);
     const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(err, 2);
+    // Opened by the new session's leader, the terminal becomes its controlling terminal.
+    if (!controllingTerminal.empty()) childLine = open(controllingTerminal.c_str(), O_RDWR);
     if (childLine == lineTarget) fcntl(lineTarget, F_SETFD, 0);
     else if (childLine >= 0) dup2(childLine, lineTarget);
     execvpe(argv[0], argv.data(), envp.data());

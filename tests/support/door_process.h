@@ -50,6 +50,8 @@ enum class LineKind {
   SerialPty,  // a pseudo-terminal as serial device COM<port>: POLLWRIGHT_COM<port>
   Socket,     // a connected socket as the BBS's line, at descriptor 3 and named by
               // POLLWRIGHT_LINE_FD unless the options say otherwise
+  ControllingTerminal,  // a pseudo-terminal that is the door's controlling terminal, at the
+                        // same descriptor and named the same way as a socket line
 };
 
 struct DoorOptions {
@@ -59,6 +61,7 @@ struct DoorOptions {
   bool socketNamed = true;   // POLLWRIGHT_LINE_FD names that descriptor; else only the drop
                              // file (DOOR32.SYS) can tell the door where its caller is
   bool console = true;       // a pseudo-terminal as the sysop's console; else none
+  bool consoleUnset = false;  // POLLWRIGHT_CONSOLE left unset: the door chooses for itself
   std::vector<std::pair<std::string, std::string>> environment;
   std::vector<std::string> wrapper;  // a command to run the door under, e.g. faketime
 };
