@@ -12,6 +12,7 @@
 #include "app/poll_app.h"
 #include "app/poll_config.h"
 #include "doorkit/number_text.h"
+#include "serial/line_environment.h"
 
 namespace pollwright {
 namespace {
@@ -36,10 +37,7 @@ CallerFields LocalModeDefaults() {
   return CallerFields{"Unknown", "0 BAUD,N,8,1", "0", "1", "180"};
 }
 
-bool LineDescriptorGiven() {
-  const char* value = std::getenv("POLLWRIGHT_LINE_FD");
-  return value != nullptr && *value != '\0';
-}
+bool LineDescriptorGiven() { return !LineDescriptorSetting().empty(); }
 
 // The caller from the drop file named by `dropFilePath` (upper case, not empty).
 CallerFields ReadCaller(Platform& platform, TextScreen& screen, std::ostream& errors,
@@ -58,7 +56,8 @@ CallerFields ReadCaller(Platform& platform, TextScreen& screen, std::ostream& er
   // A drop file that names the caller's connection as a descriptor serves it as the BBS's
   // line, unless the BBS named one itself.
   if (read.lineDescriptor && !LineDescriptorGiven()) {
-    setenv("POLLWRIGHT_LINE_FD", std::to_string(*read.lineDescriptor).c_str(), 0);
+    // Overwritten: a variable set to nothing names no line.
+    setenv(kLineDescriptorVariable, std::to_string(*read.lineDescriptor).c_str(), 1);
   }
   // BBS software that runs doors on standard input/output often writes port 0: with a line
   // descriptor given, that caller is served as port 1.

@@ -210,6 +210,18 @@ TEST(DropFileDoor, Door32SysChoosesTheLineItsHandleNames) {
   for (const CallCase& c : cases) ExpectRemoteCall(c);
 }
 
+TEST(DropFileDoor, Door32SysHandleServesTheCallerWhenTheLineSettingIsEmpty) {
+  // A BBS that exports POLLWRIGHT_LINE_FD empty names no line: the handle in the file counts.
+  DropFileDoor setup("door32.sys", Fixture("door32/door32.sys"), "DOOR32.SYS");
+  DoorOptions options = OptionsFor({.serialPort = 0, .descriptor = 5, .named = false});
+  options.environment = {{"POLLWRIGHT_LINE_FD", ""}};
+  DoorProcess door(setup.directory, options);
+  ASSERT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN")) << door.Caller().Dump() << door.Errors();
+  EXPECT_TRUE(ShowsStatusRow(door, "Mary O'Brien", "38400 Baud (Fossil)", "45"));
+  door.HangUpLine();
+  EXPECT_EQ(door.WaitForExit(), 0) << door.Errors();
+}
+
 TEST(DropFileDoor, DropFileNamedByTheEnvironmentInsteadOfTheConfiguration) {
   DropFileDoor setup("node2/chain.txt", Fixture("chain32/CHAIN.TXT"), "NODE1/DORINFO1.DEF");
   DoorOptions options;
