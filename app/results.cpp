@@ -42,7 +42,9 @@ std::string AskTopicEntry(PollApp& app, StoreError& error) {
     if (IsBlankEntry(entry)) return {};
     std::optional<TopicFile> file = TopicFile::Open(app.directory, OpenMode::ReadOnly, error);
     if (!file) return {};
-    if (EntryNumber(entry) <= file->TopicCount()) return entry;
+    const int count = file->TopicCount(error);
+    if (!error.ok) return {};
+    if (EntryNumber(entry) <= count) return entry;
     PrintAt(app.door, 22, 32, c.AnsiHiGreen + "Invalid Entry");
     app.door.DoorWaitAnyKey();
     app.door.DoorGotoXY(22, 40);
@@ -71,7 +73,8 @@ int ShowTopic(PollApp& app, const TopicRecord& topic) {
 bool CountVotes(PollApp& app, int n, VoteTally& tally, StoreError& error) {
   std::optional<VoteFile> votes = VoteFile::Open(app.directory, n, error);
   if (!votes) return false;
-  tally.voters = votes->VoteCount();
+  tally.voters = votes->VoteCount(error);
+  if (!error.ok) return false;
   for (int i = 1; i <= tally.voters; ++i) {
     const VoteRecord vote = votes->ReadVote(i, error);
     if (!error.ok) return false;

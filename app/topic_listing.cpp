@@ -96,16 +96,18 @@ TopicListingOutcome TopicListing(PollApp& app, ListingVariant variant) {
   StoreError error;
   std::optional<TopicFile> file = TopicFile::Open(app.directory, layout.mode, error);
   if (!file) return Failed(app, layout, error);
-  const int count = file->TopicCount();
+  const int count = file->TopicCount(error);
+  if (!error.ok) return Failed(app, layout, error);
 
   if (count == 0) {
     ShowNoTopics(app, layout, *file);
     return {ListingResult::Empty, std::nullopt, 0};
   }
   int line = 0;
+  TopicRecord topic;
   for (int n = 1; n <= count; ++n) {
     ++line;
-    const TopicRecord topic = file->ReadTopic(n, error);
+    file->ReadTopic(n, topic, error);
     if (!error.ok) return Failed(app, layout, error);
     PrintAt(app.door, layout.firstRow + line - 1, layout.column, TopicLine(app.colours, n, topic));
     if (line < layout.linesPerPage) continue;
