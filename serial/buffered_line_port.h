@@ -28,7 +28,9 @@ class BufferedLinePort : public LinePort {
   std::uint8_t ReadByte() override;
   bool CarrierLost() override;
   void PurgeInput() override;
-  int Descriptor() const override { return open_ ? readFd_ : -1; }
+  // Once the caller's side has ended there is nothing more to wait for on it (it would stay
+  // readable for ever).
+  int Descriptor() const override { return open_ && !readEnded_ ? readFd_ : -1; }
 
   void SetStallLimit(std::chrono::milliseconds limit) { stallLimit_ = limit; }
 

@@ -104,8 +104,12 @@ TEST_P(LineTransfer, CarrierStaysWhileTheCallerIsThereAndGoesWhenTheCallerLeaves
   line_.FarWrite("hi");
   EXPECT_EQ(line_.PortRead(2), "hi");
   EXPECT_FALSE(line_.Port().CarrierLost());
+  EXPECT_GE(line_.Port().Descriptor(), 0);
   line_.CloseFar();
   EXPECT_TRUE(line_.WaitCarrierLost());
+  // Nothing more can arrive: the door no longer waits on a descriptor that stays readable.
+  EXPECT_FALSE(line_.Port().DataWaiting());
+  EXPECT_EQ(line_.Port().Descriptor(), -1);
 }
 
 TEST_P(LineTransfer, ASendToACallerWhoLeftGivesUpAtOnce) {
