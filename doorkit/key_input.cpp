@@ -9,8 +9,6 @@
 namespace pollwright {
 namespace {
 
-// Door seconds in a day: 1,573,040 ticks divided by 18, truncated.
-constexpr std::int32_t kDoorSecondsPerDay = 87391;
 // The warning comes this many seconds before the time-out.
 constexpr std::int32_t kIdleWarningLead = 30;
 // Pause between the time-out message and the hang-up, in ticks.
@@ -46,7 +44,13 @@ std::int16_t Door::DoorWaitKey() {
     if (waiting != 0) return waiting;
     std::int32_t now = DoorSecond();
     DoorPoll(0);
-    if (now - idleStartSecond_ < 0) now += kDoorSecondsPerDay;
+    // Across midnight the count restarts; a clock set back a little is no new day (and must
+    // not count as a day of idleness).
+    if (PassedMidnight(idleStartSecond_, now)) {
+      now += kDoorSecondsPerDay;
+    } else if (now < idleStartSecond_) {
+      idleStartSecond_ = now;
+    }
     const std::int32_t idle = now - idleStartSecond_;
     if (idle > idleLimit_ - kIdleWarningLead && !warned) {
       DoorSendBell();

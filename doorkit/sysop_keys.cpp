@@ -14,7 +14,6 @@ constexpr int kAltC = -46;
 constexpr int kAltMinus = -130;
 constexpr int kAltEquals = -131;
 
-constexpr std::int32_t kSecondsPerMinute = 60;
 
 }  // namespace
 

@@ -11,9 +11,6 @@
 namespace pollwright {
 namespace {
 
-// Door seconds in a day: 1,573,040 ticks / 18, truncated.
-constexpr std::int32_t kSecondsPerDay = 87391;
-constexpr std::int32_t kSecondsPerMinute = 60;
 constexpr int kMinutesRow = 25;
 constexpr int kMinutesColumn = 72;
 constexpr int kExceededColumn = 70;
@@ -33,18 +30,18 @@ void Door::DoorTimeSetup() {
   midnightSeconds_ = 0;
 }
 
-// The count restarts at midnight. A drop by more than half a day is a midnight passing; a
-// smaller step back (the wall clock set back a little) is not. The sysop's time keys move
-// `StartSecond`, so a start pushed past the present means more time left, never a midnight.
-std::int32_t Door::ElapsedSeconds() {
-  const std::int32_t now = DoorSecond();
-  if (now < lastPollSecond_ - kSecondsPerDay / 2) midnightSeconds_ += kSecondsPerDay;
+// The count restarts at midnight, which is told from a clock set back by `PassedMidnight`.
+// The sysop's time keys move `StartSecond`, so a start pushed past the present means more
+// time left, never a midnight.
+std::int32_t Door::ElapsedSeconds(std::int32_t now) {
+  if (PassedMidnight(lastPollSecond_, now)) midnightSeconds_ += kDoorSecondsPerDay;
   lastPollSecond_ = now;
   return now + midnightSeconds_ - startSecond_;
 }
 
 void Door::DoorPoll(int mode) {
-  const std::int32_t elapsed = ElapsedSeconds();
+  const std::uint32_t tick = platform_.clock.ReadTickCount();
+  const std::int32_t elapsed = ElapsedSeconds(static_cast<std::int32_t>(tick / kTicksPerSecond));
   if (mode == 1) {
     DrawStatusFields();
     return;
@@ -55,7 +52,7 @@ void Door::DoorPoll(int mode) {
   const std::int32_t left = static_cast<std::int32_t>(std::clamp<std::int64_t>(
       wide, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
   WriteMinutesField(left);
-  PresentIfDue();
+  PresentIfDue(tick);
   if (left <= 0) DoorTimeOut();
 
   const std::int16_t lowTime = settings_[SettingEntry::LowTimeSeconds];

@@ -8,7 +8,6 @@ namespace {
 
 constexpr std::int64_t kTickNumerator = 1193182;       // timer input clock, Hz
 constexpr std::int64_t kTickDenominator = 65536000;    // 65536 counts a tick, per millisecond
-constexpr std::uint32_t kTicksPerDay = 1573040;
 constexpr std::int64_t kMicrosecondsPerSecond = 1000000;
 
 }  // namespace

@@ -180,6 +180,22 @@ TEST(DoorWaitKey, IdleTimeIsMeasuredAcrossMidnight) {
   EXPECT_EQ(record.warningTick, 41 * kTicksPerSecond);
 }
 
+TEST(DoorWaitKey, AClockSetBackALittleIsNoDayOfIdleness) {
+  KitSession s;
+  StartRemote(s);
+  AlignToSecond(s);
+  s.fakes.waiter.onWait = [&] {
+    const long waits = s.fakes.waiter.waits;
+    // Two seconds into the wait the wall clock is set back five seconds, to before the wait
+    // began; a minute later the caller types.
+    if (waits == 2 * static_cast<long>(kTicksPerSecond)) s.fakes.clock.tick -= 5 * kTicksPerSecond;
+    if (waits == 70 * static_cast<long>(kTicksPerSecond)) s.fakes.line.Type("k");
+  };
+  EXPECT_EQ(s.door.DoorWaitKey(), 1);
+  EXPECT_EQ(s.fakes.line.sent, "") << "no warning, no time-out";
+  EXPECT_TRUE(s.fakes.line.dtrChanges.empty());
+}
+
 TEST(DoorWaitAnyKey, WaitsWithoutAnInactivityLimit) {
   KitSession s;
   StartRemote(s);
