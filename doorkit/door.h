@@ -93,7 +93,10 @@ class Door {
   // One pass of giving the processor away: flush the line, draw the console, block until
   // input or the next tick.
   void Idle();
-  void PresentIfDue();
+  // Sends what the line holds and draws the console, as of tick `tick`.
+  void FlushAndPresent(std::uint32_t tick);
+  // FlushAndPresent when the tick count has moved on since the last time.
+  void PresentIfDue(std::uint32_t tick);
   std::int32_t DoorSecond();
   void WaitTicks(int n);
   void RunShell();
@@ -104,8 +107,8 @@ class Door {
   // Blanks `row` in `attribute` and writes `text` centred on it (from column 1 when it is
   // 79 characters or longer).
   void WriteCentredRow(int row, std::string_view text, std::uint8_t attribute);
-  // Door seconds since the set-up, across midnight.
-  std::int32_t ElapsedSeconds();
+  // Door seconds since the set-up, across midnight, at door second `now`.
+  std::int32_t ElapsedSeconds(std::int32_t now);
   void WriteMinutesField(std::int32_t secondsLeft);
   void DrawStatusFields();
   void OpenLine(std::int16_t& commMode);
@@ -133,7 +136,6 @@ class Door {
 
   DoorText text_;
   DoorSettings settings_;
-  bool initialised_ = false;
 
   std::int16_t emulationMode_ = 0;
   std::int16_t localMode_ = 0;

@@ -8,13 +8,6 @@
 #include "serial/closed_port.h"
 
 namespace pollwright {
-namespace {
-
-// The tick count restarts after this many ticks, at midnight.
-constexpr std::uint32_t kTicksPerDay = 1573040;
-constexpr std::uint32_t kTicksPerSecond = 18;
-
-}  // namespace
 
 // Until DoorInit opens the line there is no caller: output reaches the local screen only.
 Door::Door(Platform& platform, TextScreen& screen, LocalScreenSink& sink)
@@ -23,21 +16,21 @@ Door::Door(Platform& platform, TextScreen& screen, LocalScreenSink& sink)
 Door::~Door() = default;
 
 void Door::Idle() {
-  port_->Flush();
-  platform_.display.Present(screen_);
-  lastPresentTick_ = platform_.clock.ReadTickCount();
+  FlushAndPresent(platform_.clock.ReadTickCount());
   const std::array<int, 2> descriptors{port_->Descriptor(), platform_.keyboard.Descriptor()};
   platform_.waiter.WaitForInputOrTick(descriptors);
 }
 
-void Door::PresentIfDue() {
-  const std::uint32_t tick = platform_.clock.ReadTickCount();
-  if (tick == lastPresentTick_) return;
-  lastPresentTick_ = tick;
-  // The caller's view is kept as current as the sysop's: queued output leaves at least once
-  // a tick even while the door is busy.
+void Door::FlushAndPresent(std::uint32_t tick) {
   port_->Flush();
   platform_.display.Present(screen_);
+  lastPresentTick_ = tick;
+}
+
+// The caller's view is kept as current as the sysop's: queued output leaves at least once a
+// tick even while the door is busy.
+void Door::PresentIfDue(std::uint32_t tick) {
+  if (tick != lastPresentTick_) FlushAndPresent(tick);
 }
 
 std::int32_t Door::DoorSecond() {
@@ -47,10 +40,9 @@ std::int32_t Door::DoorSecond() {
 void Door::WaitTicks(int n) {
   const std::uint32_t wanted = static_cast<std::uint32_t>(std::abs(n));
   if (wanted == 0) return;
-  port_->Flush();
-  platform_.display.Present(screen_);
-  // Only the clock is waited on: input that arrives meanwhile stays queued for later.
   std::uint32_t last = platform_.clock.ReadTickCount();
+  FlushAndPresent(last);
+  // Only the clock is waited on: input that arrives meanwhile stays queued for later.
   std::uint32_t passed = 0;
   while (passed < wanted) {
     platform_.waiter.WaitForInputOrTick({});

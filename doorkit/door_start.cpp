@@ -12,7 +12,6 @@ namespace pollwright {
 namespace {
 
 // What the driver probe answers when a driver carries the port.
-constexpr int kDriverSignature = 0x1954;
 // Multitasker version words that count as one with screen shadowing.
 constexpr int kShadowingVersion = 0x0200;
 constexpr int kShadowingVersionSwapped = 0x0002;
@@ -30,7 +29,6 @@ void Door::DoorInit(const DoorText& texts, const DoorSettings& settings, std::in
   settings_ = DoorSettings{};
   for (int i = 1; i < DoorText::kEntries; ++i) text_.entries[i] = texts.entries[i];
   for (int i = 1; i < DoorSettings::kEntries; ++i) settings_.entries[i] = settings.entries[i];
-  initialised_ = true;
   lastTextRow_ = settings_[SettingEntry::TextAreaRows];
 
   // 3. The video buffer is always TextScreen; a multitasker only adds shadowing.
@@ -74,7 +72,7 @@ void Door::OpenLine(std::int16_t& commMode) {
   if (commMode == 0) {
     const int answer = platform_.lines.DriverProbe(portNumber_ - 1);
     ClearLocalScreen();
-    if (answer != kDriverSignature) commMode = 1;
+    if (answer != kDriverPresent) commMode = 1;
   }
   std::string error;
   std::unique_ptr<LinePort> port =
@@ -100,19 +98,14 @@ void Door::ReportOpenFailure(const std::string& error) {
 }
 
 void Door::DoorExit() {
-  if (emulationMode_ != 0) {
-    port_->SendText(kColourReset);
-    LocalPrint(kColourReset);
-  }
+  if (emulationMode_ != 0) DoorPrintNoPoll(kColourReset);
   if (localMode_ != 0) {
     ClearLocalScreen();
   } else {
     DoorStatusMessage(text_[TextEntry::ReturningText]);
   }
-  if (commMode_ == 0 || commMode_ == 1) {
-    port_->Flush();
-    port_->Close();
-  }
+  // Closing sends what the line still holds.
+  if (commMode_ == 0 || commMode_ == 1) port_->Close();
   if (multitaskerShadow_) platform_.multitasker.StopShadowing();
   platform_.display.Present(screen_);
   platform_.end.End(0);

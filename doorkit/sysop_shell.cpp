@@ -22,8 +22,7 @@ void Door::RunShell() {
   LocalPrint(kitLineEnd_ + text_[TextEntry::ShellBannerText]);
   screen_.SetVisibleCursor(settings_[SettingEntry::ShellRow], 1);
   // The caller sees the notice and the console the banner before the shell takes over.
-  port_->Flush();
-  platform_.display.Present(screen_);
+  FlushAndPresent(platform_.clock.ReadTickCount());
   platform_.display.Suspend();
   platform_.shell.RunCommandInterpreter();
   platform_.display.Resume();

@@ -8,6 +8,9 @@
 
 namespace pollwright {
 
+// What the driver probe answers when a driver carries the port.
+inline constexpr int kDriverPresent = 0x1954;
+
 class LinePort {
  public:
   virtual ~LinePort() = default;

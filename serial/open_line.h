@@ -9,9 +9,6 @@
 
 namespace pollwright {
 
-// What the driver probe answers for a port the BBS's connection carries.
-inline constexpr int kDriverPresent = 0x1954;
-
 // kDriverPresent while POLLWRIGHT_LINE_FD is set (the connection carries every port), else 0.
 int LineDriverProbe();
 // Door port `portNumber` (1 = the first) on back end `commMode` (0 the BBS's connection, 1 a

@@ -168,7 +168,7 @@ class FakeLineOpener final : public LineOpener {
   explicit FakeLineOpener(FakeLineState& state) : state_(state) {}
   int DriverProbe(int driverPort) override {
     probes.push_back(driverPort);
-    return driverPresent ? 0x1954 : 0;
+    return driverPresent ? kDriverPresent : 0;
   }
   std::unique_ptr<LinePort> Open(int portNumber, int commMode, std::string& error) override {
     opens.emplace_back(portNumber, commMode);
