@@ -48,7 +48,7 @@ void DrawMenuLines(PollApp& app) {
 // Reads keys until one of the six menu letters (either case); others are ignored silently.
 MenuChoice ReadMenuChoice(PollApp& app) {
   for (;;) {
-    const std::string key = UpperCaseKey(app.door.DoorGetKey());
+    const std::string key = UpperCaseAscii(app.door.DoorGetKey());
     for (const MenuLine& line : kMenuLines) {
       if (key == line.key) return line.choice;
     }

@@ -6,15 +6,9 @@
 #include <fstream>
 
 #include "app/case_insensitive_path.h"
+#include "doorkit/ascii_case.h"
 
 namespace pollwright {
-
-std::string UpperCaseAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 PollConfigResult ReadPollConfig(const std::filesystem::path& path) {
   PollConfigResult result;

@@ -23,7 +23,4 @@ struct PollConfigResult {
 // upper-cases the drop-file path.
 PollConfigResult ReadPollConfig(const std::filesystem::path& path);
 
-// Letters a-z to A-Z; every other byte unchanged.
-std::string UpperCaseAscii(std::string text);
-
 }  // namespace pollwright

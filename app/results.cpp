@@ -118,7 +118,7 @@ Next AskViewAnother(PollApp& app) {
   const std::string prompt = c.AnsiBold + c.AnsiMagenta + "View Another Topic?";
   PrintAt(app.door, 20, 30, prompt);
   for (;;) {
-    const std::string key = UpperCaseKey(app.door.DoorGetKey());
+    const std::string key = UpperCaseAscii(app.door.DoorGetKey());
     if (key == "Y") return Next::StartOver;
     if (key == "N") return Next::ReturnToMenu;
     app.door.DoorPrintLine(prompt);

@@ -18,17 +18,10 @@ std::string InputAt(Door& door, int row, int column, std::string_view prompt,
 
 char WaitForYesNo(Door& door) {
   for (;;) {
-    const std::string key = UpperCaseKey(door.DoorGetKey());
+    const std::string key = UpperCaseAscii(door.DoorGetKey());
     if (key == "Y") return 'Y';
     if (key == "N") return 'N';
   }
-}
-
-std::string UpperCaseKey(std::string key) {
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return key;
 }
 
 bool IsBlankEntry(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "doorkit/door.h"
+#include "doorkit/ascii_case.h"
 
 namespace pollwright {
 
@@ -21,9 +22,6 @@ std::string InputAt(Door& door, int row, int column, std::string_view prompt,
 // Reads keys with DoorGetKey until Y or N (either case) and gives 'Y' or 'N'; every other key
 // is ignored without output.
 char WaitForYesNo(Door& door);
-
-// `key` with the letters a-z turned into A-Z.
-std::string UpperCaseKey(std::string key);
 
 // True when `text` holds nothing but spaces (or nothing at all).
 bool IsBlankEntry(std::string_view text);

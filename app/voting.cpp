@@ -58,7 +58,7 @@ int ShowTopic(PollApp& app, const TopicRecord& topic) {
 std::string AskSelection(PollApp& app, int lastChoice) {
   for (;;) {
     PrintAt(app.door, 18, 34, app.colours.AnsiHiGreen + "Selection:");
-    std::string key = UpperCaseKey(app.door.DoorGetKey());
+    std::string key = UpperCaseAscii(app.door.DoorGetKey());
     const int value = EntryNumber(key);
     if (value >= 1 && value <= lastChoice) return key;
   }

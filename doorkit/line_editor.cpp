@@ -2,6 +2,10 @@
 // backspace, escape (erase all), a length limit and an optional upper-case mode.
 #include "doorkit/door.h"
 
+#include <utility>
+
+#include "doorkit/ascii_case.h"
+
 #include <cstdint>
 #include <string>
 
@@ -14,12 +18,6 @@ constexpr char kNul = '\0';
 constexpr char kBackspace = '\b';
 constexpr char kCarriageReturn = '\r';
 constexpr char kEscape = '\x1b';
-
-void UpperCaseLetters(std::string& key) {
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-}
 
 }  // namespace
 
@@ -43,7 +41,7 @@ void Door::DoorInput(std::string_view prompt, std::string_view fieldColour, std:
   for (;;) {
     DoorWaitKey();
     std::string key = DoorGetKey();
-    if (upperCase) UpperCaseLetters(key);
+    if (upperCase) key = UpperCaseAscii(std::move(key));
     // A two-character key is an extended key of the local keyboard (an arrow, a function
     // key): the editor has no use for it, and a lone NUL is ignored the same way.
     if (key.size() != 1 || key[0] == kNul) continue;

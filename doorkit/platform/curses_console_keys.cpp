@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "doorkit/ascii_case.h"
 #include "doorkit/platform/cp437_glyphs.h"
 
 namespace pollwright {
@@ -89,8 +90,7 @@ int AltScanCode(std::uint32_t character) {
   if (character == kEnter) return 28;
   if (character == '\t') return 165;
   if (character == 0 || character >= 128) return 0;
-  char key = static_cast<char>(character);
-  if (key >= 'A' && key <= 'Z') key = static_cast<char>(key - 'A' + 'a');
+  char key = LowerAscii(static_cast<char>(character));
   if (const char* shifted = std::strchr(kShiftedPunctuation, key)) {
     key = kPunctuation[shifted - kShiftedPunctuation];
   }

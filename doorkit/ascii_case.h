@@ -1,0 +1,17 @@
+// Case of the ASCII letters A-Z and a-z only: every other byte of a code page 437 text, the
+// PC's own accented letters included, stays as it is.
+#pragma once
+
+#include <string>
+
+namespace pollwright {
+
+inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+inline std::string UpperCaseAscii(std::string text) {
+  for (char& c : text) c = UpperAscii(c);
+  return text;
+}
+
+}  // namespace pollwright
