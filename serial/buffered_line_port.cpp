@@ -2,13 +2,13 @@
 #include "serial/buffered_line_port.h"
 
 #include <poll.h>
-#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 
 namespace pollwright {
 
@@ -20,8 +20,10 @@ constexpr std::size_t kPurgeLimit = 1 << 20;
 constexpr short kHangUpEvents = POLLHUP | POLLERR | POLLNVAL;
 }  // namespace
 
-BufferedLinePort::BufferedLinePort(int readFd, int writeFd, bool writeIsSocket)
-    : readFd_(readFd), writeFd_(writeFd), writeIsSocket_(writeIsSocket) {
+BufferedLinePort::BufferedLinePort(int readFd, int writeFd) : readFd_(readFd), writeFd_(writeFd) {
+  // A caller who is gone must never end the door by a signal: a write to a closed socket,
+  // pipe or terminal then fails with EPIPE instead.
+  std::signal(SIGPIPE, SIG_IGN);
   output_.reserve(kOutputCapacity);
 }
 
@@ -108,7 +110,7 @@ void BufferedLinePort::WriteOut() {
   std::size_t done = 0;
   auto lastProgress = std::chrono::steady_clock::now();
   while (done < output_.size() && !OutputBlocked()) {
-    const long n = WriteSome(output_.data() + done, output_.size() - done);
+    const ssize_t n = write(writeFd_, output_.data() + done, output_.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
       lastProgress = std::chrono::steady_clock::now();
@@ -147,11 +149,6 @@ bool BufferedLinePort::WaitWritable(std::chrono::steady_clock::time_point lastPr
     return false;
   }
   return true;
-}
-
-long BufferedLinePort::WriteSome(const char* bytes, std::size_t count) {
-  if (writeIsSocket_) return send(writeFd_, bytes, count, MSG_NOSIGNAL);
-  return write(writeFd_, bytes, count);
 }
 
 }  // namespace pollwright

@@ -36,7 +36,7 @@ class BufferedLinePort : public LinePort {
 
  protected:
   // The descriptors must already be non-blocking.
-  BufferedLinePort(int readFd, int writeFd, bool writeIsSocket);
+  BufferedLinePort(int readFd, int writeFd);
 
   // True when the back end's own carrier signal (the DCD line) is off.
   virtual bool CarrierSignalOff() { return false; }
@@ -57,11 +57,9 @@ class BufferedLinePort : public LinePort {
   // Waits a short while for room to write; false when the line is gone or has stalled.
   bool WaitWritable(std::chrono::steady_clock::time_point lastProgress);
   bool OutputBlocked();
-  long WriteSome(const char* bytes, std::size_t count);
 
   int readFd_;
   int writeFd_;
-  bool writeIsSocket_;
   bool open_ = true;
   bool carrierWatch_ = false;
   bool hungUp_ = false;     // the far side is gone for good

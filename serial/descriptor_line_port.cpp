@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
 namespace pollwright {
@@ -50,8 +49,6 @@ std::unique_ptr<DescriptorLinePort> DescriptorLinePort::Open(LineDescriptors lin
   Found writeFound{line.write};
   if (!Inspect(readFound, true, error)) return nullptr;
   if (!Inspect(writeFound, false, error)) return nullptr;
-  // A caller who is gone must never end the door by a signal.
-  std::signal(SIGPIPE, SIG_IGN);
   std::unique_ptr<DescriptorLinePort> port(new DescriptorLinePort(readFound, writeFound));
   port->TakeOver();
   return port;
@@ -79,7 +76,7 @@ bool DescriptorLinePort::Inspect(Found& found, bool forReading, std::string& err
 }
 
 DescriptorLinePort::DescriptorLinePort(const Found& readFound, const Found& writeFound)
-    : BufferedLinePort(readFound.fd, writeFound.fd, writeFound.socket),
+    : BufferedLinePort(readFound.fd, writeFound.fd),
       readFound_(readFound),
       writeFound_(writeFound) {}
 

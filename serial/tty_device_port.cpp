@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
 namespace pollwright {
@@ -36,13 +35,12 @@ std::unique_ptr<TtyDevicePort> TtyDevicePort::Open(const std::string& path, std:
     close(fd);
     return nullptr;
   }
-  std::signal(SIGPIPE, SIG_IGN);
   SetModemLines(fd, TIOCM_DTR | TIOCM_RTS, true);
   return port;
 }
 
 TtyDevicePort::TtyDevicePort(int fd, bool modemLinesReported, int foundModemLines)
-    : BufferedLinePort(fd, fd, false),
+    : BufferedLinePort(fd, fd),
       fd_(fd),
       modemLinesReported_(modemLinesReported),
       foundModemLines_(foundModemLines) {}
