@@ -49,7 +49,7 @@ void Door::DoorPrintNoPoll(std::string_view text) {
 }
 
 void Door::LocalPrint(std::string_view text) {
-  for (const char c : text) sink_.PutChar(static_cast<std::uint8_t>(c));
+  sink_.PutText(text);
   sink_.ShowCursor();
 }
 

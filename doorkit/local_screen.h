@@ -53,7 +53,7 @@ class LocalScreen final : public LocalScreenSink {
   void PutChar(std::uint8_t code) override;
   // The same as PutChar of every byte of `text` in order, with runs of plain text written a
   // row piece at a time.
-  void PutText(std::string_view text);
+  void PutText(std::string_view text) override;
   int CursorRow() const override { return state_.CursorRow; }
   int CursorColumn() const override { return state_.CursorColumn; }
   void ShowCursor() override;

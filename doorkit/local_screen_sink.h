@@ -1,8 +1,9 @@
-// The door's output reaches the sysop's local screen only through this interface: one byte at
-// a time into the terminal interpreter, plus the local cursor it keeps.
+// The door's output reaches the sysop's local screen only through this interface: bytes into
+// the terminal interpreter, plus the local cursor it keeps.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace pollwright {
 
@@ -12,6 +13,11 @@ class LocalScreenSink {
   // Interprets one byte of output (0..255): text, a control character or part of an ANSI or
   // AVATAR sequence.
   virtual void PutChar(std::uint8_t code) = 0;
+  // Interprets every byte of `text` in order, the same as PutChar of each; an interpreter may
+  // take runs of plain text faster.
+  virtual void PutText(std::string_view text) {
+    for (const char c : text) PutChar(static_cast<std::uint8_t>(c));
+  }
   // The local cursor, 1-based: where the next printable byte will go.
   virtual int CursorRow() const = 0;
   virtual int CursorColumn() const = 0;
