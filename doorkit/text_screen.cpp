@@ -22,13 +22,17 @@ void TextScreen::WriteCells(int row, int column, std::string_view text,
   ++generation_;
 }
 
-void TextScreen::ScrollRect(int top, int left, int bottom, int right, int lines, bool up,
-                            std::uint8_t attribute) {
+bool TextScreen::ClipRect(int& top, int& left, int& bottom, int& right) {
   top = std::max(top, 1);
   left = std::max(left, 1);
   bottom = std::min(bottom, kRows);
   right = std::min(right, kColumns);
-  if (top > bottom || left > right) return;
+  return top <= bottom && left <= right;
+}
+
+void TextScreen::ScrollRect(int top, int left, int bottom, int right, int lines, bool up,
+                            std::uint8_t attribute) {
+  if (!ClipRect(top, left, bottom, right)) return;
   const int height = bottom - top + 1;
   if (lines < 0) lines = 0;
   if (lines > height) lines = height;
@@ -65,11 +69,7 @@ void TextScreen::ScrollRect(int top, int left, int bottom, int right, int lines,
 }
 
 void TextScreen::FillRect(int top, int left, int bottom, int right, Cell cell) {
-  top = std::max(top, 1);
-  left = std::max(left, 1);
-  bottom = std::min(bottom, kRows);
-  right = std::min(right, kColumns);
-  if (top > bottom || left > right) return;
+  if (!ClipRect(top, left, bottom, right)) return;
   const std::size_t width = static_cast<std::size_t>(right - left + 1);
   for (int row = top; row <= bottom; ++row) {
     std::fill_n(cells_.begin() + static_cast<long>(IndexOf(row, left)), width, cell);

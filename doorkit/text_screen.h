@@ -70,6 +70,8 @@ class TextScreen {
   static bool Inside(int row, int column) {
     return row >= 1 && row <= kRows && column >= 1 && column <= kColumns;
   }
+  // Cuts the rectangle (inclusive corners) to the grid; false when nothing of it is left.
+  static bool ClipRect(int& top, int& left, int& bottom, int& right);
   static std::size_t IndexOf(int row, int column) {
     return static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
   }
