@@ -25,7 +25,7 @@ bool RepeatFeeder::Next(std::uint8_t& byte) {
   while (!frames_.empty()) {
     if (!Pull(byte)) {
       if (frames_.empty()) return false;
-      FinishPatternCopy();
+      FinishCopy();
       continue;
     }
     if (byte != kCtrlV) return true;
@@ -55,11 +55,7 @@ bool RepeatFeeder::Pull(std::uint8_t& byte) {
       return true;
     }
     if (top.pattern) return false;
-    if (--top.repeatsLeft > 0) {
-      top.position = 0;
-      continue;
-    }
-    frames_.pop_back();
+    FinishCopy();
   }
   return false;
 }
@@ -103,8 +99,8 @@ bool RepeatFeeder::Push(Frame frame) {
   return true;
 }
 
-// The top frame is a pattern at the end of one copy: the next copy, or the repeat is done.
-void RepeatFeeder::FinishPatternCopy() {
+// The top frame is at the end of one copy: the next copy, or the frame is done.
+void RepeatFeeder::FinishCopy() {
   Frame& top = frames_.back();
   if (--top.repeatsLeft > 0) {
     top.position = 0;

@@ -63,7 +63,7 @@ class RepeatFeeder {
   Match MatchRepeat();
   Match PushBackCandidate();
   bool Push(Frame frame);
-  void FinishPatternCopy();
+  void FinishCopy();
   void Abandon();
 
   std::vector<Frame> frames_;
