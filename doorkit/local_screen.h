@@ -62,7 +62,8 @@ class LocalScreen final : public LocalScreenSink {
   std::uint8_t CurrentAttribute() const { return state_.CurrentAttribute; }
   bool InsertMode() const { return state_.InsertMode; }
   void SetLastTextRow(int rows) { lastTextRow_ = rows; }
-  // Whether the pattern repeats run by the last byte were cut off by their bound.
+  // Whether the pattern repeats run by the latest byte that started any were cut off by their
+  // bound. Bytes that start no repeat leave the answer as it was: false until a first repeat.
   bool RepeatCutOff() const { return repeats_.CutOff(); }
 
  private:
