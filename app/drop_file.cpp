@@ -12,6 +12,7 @@
 
 #include "app/case_insensitive_path.h"
 #include "app/drop_file_readers.h"
+#include "app/text_file_lines.h"
 
 namespace pollwright {
 namespace {
@@ -19,7 +20,6 @@ namespace {
 // No real drop file comes near this; it only keeps a path to a device or a huge file from
 // being read without end.
 constexpr std::size_t kReadLimit = 1 << 20;
-constexpr char kEndOfText = 26;  // Ctrl-Z
 
 class ReadOnlyFile {
  public:

@@ -1,28 +1,9 @@
-// Splitting drop-file text into lines and noting a file that ends before a used line.
+// The lines a drop-file reader uses, noting a file that ends before one of them.
 #include "app/drop_file_lines.h"
 
 #include <utility>
 
 namespace pollwright {
-namespace {
-
-constexpr char kEndOfText = 26;  // Ctrl-Z
-
-}  // namespace
-
-std::vector<std::string> SplitDropFileLines(std::string_view text) {
-  text = text.substr(0, text.find(kEndOfText));
-  std::vector<std::string> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
 
 std::string BaudText(const std::string& speed) {
   std::string text;

@@ -1,5 +1,5 @@
-// The lines of a line-oriented drop file: splitting its text into lines, and handing the
-// readers the lines they use while noting the first one the file is too short to hold.
+// The lines of a line-oriented drop file: handing the readers the lines they use while noting
+// the first one the file is too short to hold.
 #pragma once
 
 #include <string>
@@ -9,11 +9,6 @@
 #include "app/drop_file.h"
 
 namespace pollwright {
-
-// The lines of `text`, each without its line end. Lines end with CR LF or with LF alone
-// (Linux BBS software writes LF-only files); a last line without a line end still counts,
-// and a Ctrl-Z (code 26) ends the text as it ends a DOS text file.
-std::vector<std::string> SplitDropFileLines(std::string_view text);
 
 // A speed line as display text: the line followed by " Baud".
 std::string BaudText(const std::string& speed);

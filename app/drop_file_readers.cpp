@@ -4,6 +4,7 @@
 
 #include "app/drop_file_lines.h"
 #include "app/drop_file_numbers.h"
+#include "app/text_file_lines.h"
 
 namespace pollwright {
 namespace {
@@ -136,7 +137,7 @@ DropFileResult ReadDropFileLines(DropFileKind kind, const std::vector<std::strin
 
 DropFileResult ReadDropFileBytes(DropFileKind kind, std::string_view bytes) {
   if (kind == DropFileKind::Pcboard) return ReadPcboardRecord(bytes);
-  return ReadDropFileLines(kind, SplitDropFileLines(bytes));
+  return ReadDropFileLines(kind, TextFileLines(bytes, LastLineCr::Dropped));
 }
 
 }  // namespace pollwright

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/case_insensitive_path.h"
-#include "app/screen_file_lines.h"
+#include "app/text_file_lines.h"
 
 namespace pollwright {
 namespace {
@@ -32,7 +32,7 @@ void ShowScreenFile(PollApp& app, std::string_view name) {
     app.door.DoorStatusMessage("Screen file " + std::string(name) + " is missing");
     return;
   }
-  const std::vector<std::string> lines = ScreenFileLines(*bytes);
+  const std::vector<std::string> lines = TextFileLines(*bytes, LastLineCr::Kept);
   if (lines.empty()) {
     app.door.DoorStatusMessage("Screen file " + std::string(name) + " is empty");
     return;

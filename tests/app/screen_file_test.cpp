@@ -1,5 +1,5 @@
 // Splitting screen files into the lines the door sends.
-#include "app/screen_file_lines.h"
+#include "app/text_file_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ TEST(ScreenFileLinesTest, SplitsAsTheDoorSendsThem) {
       {"ctrl-z first", "\x1a" "title\r\n", {}},
   };
   for (const SplitCase& c : cases) {
-    EXPECT_EQ(ScreenFileLines(c.bytes), c.lines) << c.name;
+    EXPECT_EQ(TextFileLines(c.bytes, LastLineCr::Kept), c.lines) << c.name;
   }
 }
 

@@ -1,6 +1,6 @@
 // Splitting drop-file text into lines: CR LF and LF-only ends, a last line without an end,
 // and Ctrl-Z ending the text.
-#include "app/drop_file_lines.h"
+#include "app/text_file_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ TEST(DropFileLineSplitting, LineEnds) {
       {"Ctrl-Z first", "\x1a" "a\r\n", {}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(SplitDropFileLines(c.text), c.expected) << c.name;
+    EXPECT_EQ(TextFileLines(c.text, LastLineCr::Dropped), c.expected) << c.name;
   }
 }
 
