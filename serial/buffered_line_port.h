@@ -44,9 +44,8 @@ class BufferedLinePort : public LinePort {
   bool IsOpen() const { return open_; }
   // After this the port does nothing more with its descriptors.
   void MarkClosed() { open_ = false; }
-  void MarkHungUp() { hungUp_ = true; }
+  // The descriptor the line is read from; on a device, its only one.
   int ReadFd() const { return readFd_; }
-  int WriteFd() const { return writeFd_; }
 
  private:
   // Reads what is waiting, as much as the receive buffer has room for; answers the byte count.

@@ -16,7 +16,6 @@ class ReceiveBuffer {
   static constexpr std::size_t kCapacity = 2048;
 
   bool Empty() const { return count_ == 0; }
-  std::size_t Size() const { return count_; }
   std::size_t Space() const { return kCapacity - count_; }
 
   // Takes received bytes in order until the buffer is full; answers how many of `bytes` were

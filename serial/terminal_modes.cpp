@@ -3,6 +3,11 @@
 
 namespace pollwright {
 
+namespace {
+
+// Raw 8-bit mode on `settings`: no echo, no line editing, no signals from typed keys, no CR/LF
+// translation on input or output, no flow control, eight data bits without parity, reads that
+// answer as soon as one byte is there. The speed is left as it is.
 void MakeRaw(termios& settings) {
   settings.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
                                              ICRNL | IXON | IXOFF | IXANY);
@@ -15,6 +20,8 @@ void MakeRaw(termios& settings) {
   settings.c_cc[VMIN] = 1;
   settings.c_cc[VTIME] = 0;
 }
+
+}  // namespace
 
 bool TerminalModes::Enter(int fd, bool ignoreModemLines) {
   termios settings{};

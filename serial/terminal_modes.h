@@ -6,11 +6,6 @@
 
 namespace pollwright {
 
-// Raw 8-bit mode on `settings`: no echo, no line editing, no signals from typed keys, no CR/LF
-// translation on input or output, no flow control, eight data bits without parity, reads that
-// answer as soon as one byte is there. The speed is left as it is.
-void MakeRaw(termios& settings);
-
 class TerminalModes {
  public:
   // Saves the settings of terminal `fd` and switches it to raw mode, with CLOCAL set when
@@ -22,7 +17,6 @@ class TerminalModes {
   // drop the caller.
   void Restore(bool clearHangUpOnClose);
   bool Active() const { return fd_ >= 0; }
-  const termios& Saved() const { return saved_; }
 
  private:
   int fd_ = -1;

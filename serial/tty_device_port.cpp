@@ -41,7 +41,6 @@ std::unique_ptr<TtyDevicePort> TtyDevicePort::Open(const std::string& path, std:
 
 TtyDevicePort::TtyDevicePort(int fd, bool modemLinesReported, int foundModemLines)
     : BufferedLinePort(fd, fd),
-      fd_(fd),
       modemLinesReported_(modemLinesReported),
       foundModemLines_(foundModemLines) {}
 
@@ -50,7 +49,7 @@ TtyDevicePort::~TtyDevicePort() { Close(); }
 bool TtyDevicePort::CarrierSignalOff() {
   if (!modemLinesReported_) return false;
   int lines = 0;
-  if (ioctl(fd_, TIOCMGET, &lines) != 0) return false;
+  if (ioctl(ReadFd(), TIOCMGET, &lines) != 0) return false;
   return (lines & TIOCM_CD) == 0;
 }
 
@@ -58,7 +57,7 @@ void TtyDevicePort::SetDtr(bool on) {
   if (!IsOpen()) return;
   // What was sent before the hang-up still reaches the caller.
   if (!on) Flush();
-  SetModemLines(fd_, TIOCM_DTR, on);
+  SetModemLines(ReadFd(), TIOCM_DTR, on);
 }
 
 void TtyDevicePort::Close() {
@@ -66,9 +65,9 @@ void TtyDevicePort::Close() {
   Flush();
   terminal_.Restore(true);
   // RTS as found at open; DTR stays as the last DTR change left it, so the caller stays on.
-  if (modemLinesReported_) SetModemLines(fd_, TIOCM_RTS, (foundModemLines_ & TIOCM_RTS) != 0);
+  if (modemLinesReported_) SetModemLines(ReadFd(), TIOCM_RTS, (foundModemLines_ & TIOCM_RTS) != 0);
   MarkClosed();
-  close(fd_);
+  close(ReadFd());
 }
 
 }  // namespace pollwright

@@ -28,7 +28,6 @@ class TtyDevicePort final : public BufferedLinePort {
   // The DCD line is low, on a device that reports it.
   bool CarrierSignalOff() override;
 
-  int fd_;
   bool modemLinesReported_;  // false on a pseudo-terminal: the carrier follows the hang-up only
   int foundModemLines_;
   TerminalModes terminal_;
