@@ -35,7 +35,7 @@ std::string EnterTopicText(PollApp& app) {
   ClearWorkArea(app);
   PrintAt(app.door, 8, 32, c.AnsiHiGreen + "Enter your topic:");
   std::string text = InputAt(app.door, 10, 8, c.AnsiHiGreen + ":", FieldColour(c), kTopicLength);
-  if (IsBlankEntry(text)) return {};
+  if (!FieldInUse(text)) return {};
   return text;
 }
 
@@ -48,7 +48,7 @@ bool EnterChoices(PollApp& app, NewTopic& topic) {
     std::string choice = InputAt(app.door, 6 + 2 * i, 6,
                                  c.AnsiHiGreen + "Choice " + std::to_string(i) + ":",
                                  FieldColour(c), kChoiceLength);
-    if (IsBlankEntry(choice)) return i > 1;
+    if (!FieldInUse(choice)) return i > 1;
     topic.choices[i - 1] = std::move(choice);
   }
   return true;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "app/topic_records.h"
+
 namespace pollwright {
 namespace {
 
@@ -23,11 +25,6 @@ constexpr RecordField kFieldsInOrder[] = {kGraphics, kSpeed, kUserName, kMinutes
 
 std::string_view FieldBytes(std::string_view record, const RecordField& field) {
   return record.substr(field.position - 1, field.length);
-}
-
-std::string WithoutTrailingSpaces(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
 }
 
 // The minutes left are a signed 16-bit integer, low byte first.

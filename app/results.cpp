@@ -39,7 +39,7 @@ std::string AskTopicEntry(PollApp& app, StoreError& error) {
   for (;;) {
     std::string entry = InputAt(app.door, 22, 33, c.AnsiHiGreen + "Which One?",
                                 c.AnsiOnBlue + c.AnsiHiMagenta, 2);
-    if (IsBlankEntry(entry)) return {};
+    if (!FieldInUse(entry)) return {};
     std::optional<TopicFile> file = TopicFile::Open(app.directory, OpenMode::ReadOnly, error);
     if (!file) return {};
     const int count = file->TopicCount(error);

@@ -24,8 +24,4 @@ char WaitForYesNo(Door& door) {
   }
 }
 
-bool IsBlankEntry(std::string_view text) {
-  return text.find_first_not_of(' ') == std::string_view::npos;
-}
-
 }  // namespace pollwright

@@ -1,5 +1,5 @@
 // The small steps every poll screen is made of: printing a line at a position, an input field
-// at a position, waiting for a yes/no key, and the tests the screens apply to typed texts.
+// at a position, waiting for a yes/no key.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,5 @@ std::string InputAt(Door& door, int row, int column, std::string_view prompt,
 // Reads keys with DoorGetKey until Y or N (either case) and gives 'Y' or 'N'; every other key
 // is ignored without output.
 char WaitForYesNo(Door& door);
-
-// True when `text` holds nothing but spaces (or nothing at all).
-bool IsBlankEntry(std::string_view text);
 
 }  // namespace pollwright

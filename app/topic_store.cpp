@@ -12,11 +12,6 @@ constexpr const char* kTopicFileName = "TOPICS.DAT";
 // Vote records scanned per read when looking for a voter (about 124 KiB).
 constexpr int kVotesPerRead = 4096;
 
-std::string_view WithoutTrailingSpaces(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
 // Looks through every vote record for `name` under a lock the caller holds; nothing when the
 // file cannot be read (`error` says why).
 std::optional<bool> FindVoter(const DataFile& file, const DataFile::Lock& lock,

@@ -23,7 +23,7 @@ int AskTopicNumber(PollApp& app, int topicCount) {
   for (;;) {
     const std::string entry = InputAt(app.door, 18, 33, c.AnsiHiGreen + "Which Topic?",
                                       c.AnsiOnBlue + c.AnsiHiMagenta, 2);
-    if (IsBlankEntry(entry)) return 0;
+    if (!FieldInUse(entry)) return 0;
     const int n = EntryNumber(entry);
     if (n >= 1 && n <= topicCount) return n;
   }
