@@ -109,7 +109,10 @@ void BufferedLinePort::PollHangUp() {
 void BufferedLinePort::WriteOut() {
   std::size_t done = 0;
   auto lastProgress = std::chrono::steady_clock::now();
-  while (done < output_.size() && !OutputBlocked()) {
+  // The line is looked at before the first write and after each wait for room: a write that
+  // went through, or was interrupted, needs no new look before the next.
+  bool blocked = OutputBlocked();
+  while (!blocked && done < output_.size()) {
     const ssize_t n = write(writeFd_, output_.data() + done, output_.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
@@ -123,7 +126,7 @@ void BufferedLinePort::WriteOut() {
       hungUp_ = true;
       break;
     }
-    if (!WaitWritable(lastProgress)) break;
+    blocked = !WaitWritable(lastProgress) || OutputBlocked();
   }
   // Whatever did not leave is dropped: the caller is gone, or did not take a byte for too long.
   output_.clear();
