@@ -40,15 +40,12 @@ std::string RandomStream(std::uint32_t seed, std::size_t length) {
 
 void ExpectInvariants(const LocalScreen& local, const TextScreen& screen, std::size_t at) {
   const LocalScreenState& s = local.State();
-  ASSERT_TRUE(s.CursorRow >= 1 && s.CursorRow <= 23 && s.CursorColumn >= 1 &&
-              s.CursorColumn <= 80)
-      << "cursor (" << s.CursorRow << "," << s.CursorColumn << ") after byte " << at;
-  ASSERT_TRUE(s.SavedRow >= 1 && s.SavedRow <= 23 && s.SavedColumn >= 1 && s.SavedColumn <= 80)
-      << "saved position after byte " << at;
-  ASSERT_TRUE(StatusRowsIntact(screen)) << "status rows changed by byte " << at << "\n"
-                                        << ShownScreen(screen);
-  ASSERT_LE(s.AvatarArgs.size(), 255u) << "after byte " << at;
-  ASSERT_LE(s.MusicText.size(), LocalScreen::kMaxMusicText) << "after byte " << at;
+  ASSERT_TRUE(InvariantsHold(local, screen))
+      << "after byte " << at << ": cursor (" << s.CursorRow << "," << s.CursorColumn
+      << "), saved position (" << s.SavedRow << "," << s.SavedColumn << "), "
+      << s.AvatarArgs.size() << " argument bytes, " << s.RepeatText.size()
+      << " pattern bytes, " << s.MusicText.size() << " music bytes\n"
+      << ShownScreen(screen);
 }
 
 TEST(RandomBytes, KeepTheCursorInTheWindowAndTheStatusRowsUntouched) {

@@ -1,5 +1,7 @@
-// Helpers of the local screen tests: a screen whose status rows hold known text, feeding
-// bytes in the ways the door does, and a readable description of how two screens differ.
+// Helpers of the local screen tests: a screen whose status rows hold known text, the checks
+// that hold after every byte, feeding bytes in the ways the door does, and a readable
+// description of how two screens differ. Free of the test framework, so the fuzz target
+// (fuzz/interpreter_fuzz.cpp) uses the same checks.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +34,19 @@ inline bool StatusRowsIntact(const TextScreen& screen) {
     }
   }
   return true;
+}
+
+// What holds after every byte: the cursor and the saved position inside the text rows, the
+// status rows untouched and the collected sequence state bounded.
+inline bool InvariantsHold(const LocalScreen& local, const TextScreen& screen) {
+  const LocalScreenState& s = local.State();
+  auto inText = [](int row, int column) {
+    return row >= 1 && row <= LocalScreen::kLastTextRow && column >= 1 &&
+           column <= TextScreen::kColumns;
+  };
+  return inText(s.CursorRow, s.CursorColumn) && inText(s.SavedRow, s.SavedColumn) &&
+         StatusRowsIntact(screen) && s.AvatarArgs.size() <= 255 && s.RepeatText.size() <= 255 &&
+         s.MusicText.size() <= LocalScreen::kMaxMusicText;
 }
 
 // Feeds every byte through the sink interface, placing the cursor after each byte as the
