@@ -3,7 +3,7 @@
 #include "app/drop_file_readers.h"
 
 #include "app/drop_file_lines.h"
-#include "app/drop_file_numbers.h"
+#include "app/leading_number.h"
 #include "app/text_file_lines.h"
 
 namespace pollwright {

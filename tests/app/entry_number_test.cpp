@@ -32,8 +32,14 @@ TEST(EntryNumberTest, RoundsToNearestWithHalvesToEven) {
 }
 
 TEST(EntryNumberTest, HoldsHugeNumbersAtTheLimit) {
-  EXPECT_EQ(EntryNumber("99999999999999999999"), INT_MAX);
-  EXPECT_EQ(EntryNumber("-99999999999999999999"), -INT_MAX);
+  const EntryCase cases[] = {
+      {"99999999999999999999", INT_MAX},  {"-99999999999999999999", INT_MIN},
+      {"2147483647", INT_MAX},            {"2147483648", INT_MAX},
+      {"2147483646.5", 2147483646},       {"2147483647.5", INT_MAX},
+      {"-2147483647", -INT_MAX},          {"-2147483648", INT_MIN},
+      {"-2147483649", INT_MIN},           {"-2147483648.5", INT_MIN},
+  };
+  for (const EntryCase& c : cases) EXPECT_EQ(EntryNumber(c.text), c.number) << '"' << c.text << '"';
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// The numbers some drop files hold as text (a speed code, the seconds left): the decimal
-// number at the start of a line, rounded to a whole number with halves going to the even
-// neighbour. The value is kept as its digits, so no line is too long or too fine to read
-// exactly and nothing passes through floating point.
+// The numbers held as text in some drop files (a speed code, the seconds left) and typed by
+// callers (a topic number, a selection key): the decimal number at the start of a line,
+// rounded to a whole number with halves going to the even neighbour. The value is kept as its
+// digits, so no line is too long or too fine to read exactly and nothing passes through
+// floating point.
 #pragma once
 
 #include <optional>

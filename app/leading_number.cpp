@@ -1,5 +1,5 @@
-// Exact decimal reading and rounding for the numeric lines of drop files.
-#include "app/drop_file_numbers.h"
+// Exact decimal reading and rounding of a leading number.
+#include "app/leading_number.h"
 
 #include <cstddef>
 #include <limits>
