@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -27,12 +28,19 @@ int MillisecondsToNextTick() {
 // A signal (hang-up, terminate) interrupts the poll and returns, so the door notices it at
 // once; an error returns the same way and the caller's loop re-checks its state.
 void PollInputWaiter::WaitForInputOrTick(std::span<const int> descriptors) {
-  std::vector<pollfd> watched;
-  watched.reserve(descriptors.size());
-  for (const int descriptor : descriptors) {
-    if (descriptor >= 0) watched.push_back(pollfd{descriptor, POLLIN, 0});
+  // The line and the console fit without an allocation on every wait; more take the heap.
+  std::array<pollfd, 2> few{};
+  std::vector<pollfd> many;
+  pollfd* watched = few.data();
+  if (descriptors.size() > few.size()) {
+    many.resize(descriptors.size());
+    watched = many.data();
   }
-  poll(watched.data(), watched.size(), MillisecondsToNextTick());
+  nfds_t count = 0;
+  for (const int descriptor : descriptors) {
+    if (descriptor >= 0) watched[count++] = pollfd{descriptor, POLLIN, 0};
+  }
+  poll(watched, count, MillisecondsToNextTick());
 }
 
 }  // namespace pollwright
