@@ -7,6 +7,7 @@
 #include "app/poll_screens.h"
 #include "app/screen_steps.h"
 #include "app/store_failure.h"
+#include "app/topic_listing.h"
 #include "app/topic_store.h"
 #include "app/work_area.h"
 
@@ -57,14 +58,11 @@ bool EnterChoices(PollApp& app, NewTopic& topic) {
 bool ConfirmTopic(PollApp& app, const NewTopic& topic, const std::string& creator) {
   const ProgramColours& c = app.colours;
   ClearWorkArea(app);
-  PrintAt(app.door, 8, 9, c.AnsiHiMagenta + topic.text);
-  PrintAt(app.door, 9, 40, c.AnsiBold + c.AnsiBlue + "- " + c.AnsiBlue + creator);
+  ShowTopicHeading(app, 8, 9, 40, topic.text, creator);
   for (int i = 1; i <= TopicRecord::kChoices; ++i) {
     const std::string& choice = topic.choices[i - 1];
     if (choice.empty()) continue;
-    PrintAt(app.door, 11 + i, 9,
-            c.AnsiBlue + "(" + c.AnsiBold + c.AnsiCyan + " " + std::to_string(i) + c.AnsiBlue +
-                ") " + c.AnsiBold + c.AnsiCyan + choice);
+    PrintAt(app.door, 11 + i, 9, ChoiceLine(c, i, choice, true));
   }
   PrintAt(app.door, 18, 33, c.AnsiHiGreen + "Are You Sure?");
   return WaitForYesNo(app.door) == 'Y';

@@ -55,16 +55,13 @@ std::string AskTopicEntry(PollApp& app, StoreError& error) {
 // The topic and its choices in use; gives the number of those choices.
 int ShowTopic(PollApp& app, const TopicRecord& topic) {
   const ProgramColours& c = app.colours;
-  PrintAt(app.door, 3, 5, c.AnsiHiMagenta + topic.TopicText);
-  PrintAt(app.door, 4, 35, c.AnsiBold + c.AnsiBlue + "- " + c.AnsiBlue + topic.CreatorName);
+  ShowTopicHeading(app, 3, 5, 35, topic.TopicText, topic.CreatorName);
   int inUse = 0;
   for (int h = 1; h <= TopicRecord::kChoices; ++h) {
     const std::string& choice = topic.ChoiceText[h - 1];
     if (!FieldInUse(choice)) continue;
     ++inUse;
-    PrintAt(app.door, 5 + h, 8,
-            c.AnsiBlue + "(" + c.AnsiBold + c.AnsiCyan + " " + std::to_string(h) + c.AnsiBlue +
-                ") " + c.AnsiBold + c.AnsiCyan + choice);
+    PrintAt(app.door, 5 + h, 8, ChoiceLine(c, h, choice, true));
   }
   return inUse;
 }

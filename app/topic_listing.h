@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/poll_app.h"
 #include "app/topic_store.h"
@@ -30,6 +31,16 @@ struct TopicListingOutcome {
 // wide for 1 to 99, a space before a single digit and before 100 and up) and the full topic
 // text in its colours.
 std::string TopicLine(const ProgramColours& colours, int number, const TopicRecord& topic);
+
+// The heading of one topic as the add, voting and results screens show it: the topic text at
+// (`row`, `column`), and "- " with its creator's name on the row below at `creatorColumn`.
+void ShowTopicHeading(PollApp& app, int row, int column, int creatorColumn,
+                      std::string_view text, std::string_view creator);
+
+// The line of choice `number` under a topic heading, without its line end: the digit in
+// parentheses (after a space when `spaceBeforeDigit`) and the choice text, in their colours.
+std::string ChoiceLine(const ProgramColours& colours, int number, std::string_view text,
+                       bool spaceBeforeDigit);
 
 // True when topics were shown (all of them, or up to the caller's N at "More?(Y/N)"), so the
 // screen can go on to ask for a topic number.

@@ -40,16 +40,13 @@ Next RefuseSecondVote(PollApp& app) {
 int ShowTopic(PollApp& app, const TopicRecord& topic) {
   const ProgramColours& c = app.colours;
   ClearWorkArea(app);
-  PrintAt(app.door, 8, 9, c.AnsiHiMagenta + topic.TopicText);
-  PrintAt(app.door, 9, 40, c.AnsiBold + c.AnsiBlue + "- " + c.AnsiBlue + topic.CreatorName);
+  ShowTopicHeading(app, 8, 9, 40, topic.TopicText, topic.CreatorName);
   int lastChoice = 0;
   for (int i = 1; i <= TopicRecord::kChoices; ++i) {
     const std::string& choice = topic.ChoiceText[i - 1];
     if (!FieldInUse(choice)) continue;
     lastChoice = i;
-    PrintAt(app.door, 10 + i, 9,
-            c.AnsiBlue + "(" + c.AnsiBold + c.AnsiCyan + std::to_string(i) + c.AnsiBlue + ") " +
-                c.AnsiBold + c.AnsiCyan + choice);
+    PrintAt(app.door, 10 + i, 9, ChoiceLine(c, i, choice, false));
   }
   return lastChoice;
 }
