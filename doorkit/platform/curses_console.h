@@ -46,10 +46,10 @@ class CursesConsole final : public SysopConsole {
   int Descriptor() const override;
 
  private:
-  // One decoded key: its key text, its ReadLocalKey value, and whether Alt was held.
+  // One decoded key: its key text (a code page 437 byte, or NUL and a scan code) and whether
+  // Alt was held.
   struct Key {
     std::string text;
-    int value = 0;
     bool alt = false;
   };
   // One input event as ncurses gives it: a character, or a function key code.
@@ -85,6 +85,8 @@ class CursesConsole final : public SysopConsole {
   bool NextInput(Input& input);
   void TakeInput(const Input& input);
   void TakeEscape();
+  void PushCharacter(std::uint8_t byte);
+  void PushExtended(int scanCode, bool alt);
 
   int descriptor_;
   std::FILE* file_;

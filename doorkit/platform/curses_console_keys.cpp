@@ -174,18 +174,18 @@ void CursesConsole::NoticeHangUp() {
 void CursesConsole::TakeEscape() {
   Input after;
   if (!NextInput(after)) {
-    keys_.push_back({std::string(1, static_cast<char>(kEsc)), kEsc, false});
+    PushCharacter(kEsc);
     return;
   }
   const int scanCode =
       after.functionKey ? AltExtendedScanCode(after.code) : AltScanCode(after.code);
   if (scanCode != 0) {
-    keys_.push_back({std::string{'\0', static_cast<char>(scanCode)}, -scanCode, true});
+    PushExtended(scanCode, true);
     return;
   }
   // ESC followed by something no Alt key gives (another ESC, say): the Esc key, and the
   // rest taken on its own.
-  keys_.push_back({std::string(1, static_cast<char>(kEsc)), kEsc, false});
+  PushCharacter(kEsc);
   heldInput_ = after;
 }
 
@@ -198,33 +198,41 @@ void CursesConsole::TakeInput(const Input& input) {
       return;
     }
     if (input.code == KEY_BACKSPACE) {
-      keys_.push_back({std::string(1, static_cast<char>(kBackspace)), kBackspace, false});
+      PushCharacter(kBackspace);
       return;
     }
     if (input.code == KEY_ENTER) {
-      keys_.push_back({std::string(1, static_cast<char>(kEnter)), kEnter, false});
+      PushCharacter(kEnter);
       return;
     }
     if (const int alt = AltFunctionKeyScanCode(input.code); alt != 0) {
-      keys_.push_back({std::string{'\0', static_cast<char>(alt)}, -alt, true});
+      PushExtended(alt, true);
       return;
     }
     const int scanCode = ExtendedScanCode(input.code);
     if (scanCode == 0) return;  // a key the PC keyboard has no code for
-    keys_.push_back({std::string{'\0', static_cast<char>(scanCode)}, -scanCode, false});
+    PushExtended(scanCode, false);
     return;
   }
   if (input.code == 0) {  // Ctrl-@: on the PC an extended key of scan code 3
-    keys_.push_back({std::string{'\0', '\3'}, -3, false});
+    PushExtended(3, false);
     return;
   }
   if (input.code == 127) {
-    keys_.push_back({std::string(1, static_cast<char>(kBackspace)), kBackspace, false});
+    PushCharacter(kBackspace);
     return;
   }
   const std::optional<std::uint8_t> byte = Cp437ByteOf(input.code);
   if (!byte) return;  // a character the PC character set cannot hold
-  keys_.push_back({std::string(1, static_cast<char>(*byte)), *byte, false});
+  PushCharacter(*byte);
+}
+
+void CursesConsole::PushCharacter(std::uint8_t byte) {
+  keys_.push_back({std::string(1, static_cast<char>(byte)), false});
+}
+
+void CursesConsole::PushExtended(int scanCode, bool alt) {
+  keys_.push_back({std::string{'\0', static_cast<char>(scanCode)}, alt});
 }
 
 bool CursesConsole::LocalKeyWaiting() {
@@ -248,7 +256,10 @@ std::string CursesConsole::LocalKeyText() {
 int CursesConsole::ReadLocalKey() {
   Collect();
   if (keys_.empty()) return 0;
-  const int value = keys_.front().value;
+  // A character as its byte, an extended key (NUL and its scan code) as its scan code negated.
+  const std::string& text = keys_.front().text;
+  const int value = text.size() == 1 ? static_cast<unsigned char>(text[0])
+                                     : -static_cast<int>(static_cast<unsigned char>(text[1]));
   keys_.pop_front();
   return value;
 }
