@@ -1,6 +1,5 @@
 // Adding a topic: the topic text and one to six choices, shown once more for confirmation and
 // appended to the topic file as its next topic.
-#include <array>
 #include <string>
 
 #include "app/capitalize_name.h"
@@ -13,14 +12,6 @@
 
 namespace pollwright {
 namespace {
-
-constexpr std::int16_t kTopicLength = 65;
-constexpr std::int16_t kChoiceLength = 60;
-
-struct NewTopic {
-  std::string text;
-  std::array<std::string, TopicRecord::kChoices> choices;  // unused ones empty
-};
 
 std::string FieldColour(const ProgramColours& c) { return c.AnsiOnBlue + c.AnsiHiMagenta; }
 
@@ -35,32 +26,32 @@ std::string EnterTopicText(PollApp& app) {
   const ProgramColours& c = app.colours;
   ClearWorkArea(app);
   PrintAt(app.door, 8, 32, c.AnsiHiGreen + "Enter your topic:");
-  std::string text = InputAt(app.door, 10, 8, c.AnsiHiGreen + ":", FieldColour(c), kTopicLength);
+  std::string text = InputAt(app.door, 10, 8, c.AnsiHiGreen + ":", FieldColour(c), TopicRecord::kTopicWidth);
   if (!FieldInUse(text)) return {};
   return text;
 }
 
 // Choices 1 to 6 as typed, up to the first blank one; false when even the first is blank.
-bool EnterChoices(PollApp& app, NewTopic& topic) {
+bool EnterChoices(PollApp& app, TopicRecord& topic) {
   const ProgramColours& c = app.colours;
   ClearWorkArea(app);
   PrintAt(app.door, 7, 31, c.AnsiBlue + "Enter Selections:");
   for (int i = 1; i <= TopicRecord::kChoices; ++i) {
     std::string choice = InputAt(app.door, 6 + 2 * i, 6,
                                  c.AnsiHiGreen + "Choice " + std::to_string(i) + ":",
-                                 FieldColour(c), kChoiceLength);
+                                 FieldColour(c), TopicRecord::kChoiceWidth);
     if (!FieldInUse(choice)) return i > 1;
-    topic.choices[i - 1] = std::move(choice);
+    topic.ChoiceText[i - 1] = std::move(choice);
   }
   return true;
 }
 
-bool ConfirmTopic(PollApp& app, const NewTopic& topic, const std::string& creator) {
+bool ConfirmTopic(PollApp& app, const TopicRecord& topic) {
   const ProgramColours& c = app.colours;
   ClearWorkArea(app);
-  ShowTopicHeading(app, 8, 9, 40, topic.text, creator);
+  ShowTopicHeading(app, 8, 9, 40, topic.TopicText, topic.CreatorName);
   for (int i = 1; i <= TopicRecord::kChoices; ++i) {
-    const std::string& choice = topic.choices[i - 1];
+    const std::string& choice = topic.ChoiceText[i - 1];
     if (choice.empty()) continue;
     PrintAt(app.door, 11 + i, 9, ChoiceLine(c, i, choice, true));
   }
@@ -68,15 +59,10 @@ bool ConfirmTopic(PollApp& app, const NewTopic& topic, const std::string& creato
   return WaitForYesNo(app.door) == 'Y';
 }
 
-void StoreTopic(PollApp& app, const NewTopic& topic, const std::string& creator) {
-  TopicRecord record;
-  record.CreatorName = creator;  // the record keeps its first 30 characters
-  record.TopicText = topic.text;
-  for (int i = 0; i < TopicRecord::kChoices; ++i) record.ChoiceText[i] = topic.choices[i];
-
+void StoreTopic(PollApp& app, const TopicRecord& topic) {
   StoreError error;
   std::optional<TopicFile> file = TopicFile::Open(app.directory, OpenMode::ReadWrite, error);
-  if (file) error = file->AppendTopic(record);
+  if (file) error = file->AppendTopic(topic);
   if (!error.ok) ShowStoreFailure(app, error, ScreenArea::WorkArea);
 }
 
@@ -84,16 +70,17 @@ void StoreTopic(PollApp& app, const NewTopic& topic, const std::string& creator)
 
 void AddTopic(PollApp& app) {
   // The caller's name is already in proper-name case; passing it through once more keeps
-  // the creator name in that form whatever the start-up did.
-  const std::string creator = CapitalizeName(app.caller.UserName);
-  NewTopic topic;
+  // the creator name in that form whatever the start-up did. The confirmation shows it
+  // whole; the record written keeps its first 30 characters. Choices left unused stay empty.
+  TopicRecord topic;
+  topic.CreatorName = CapitalizeName(app.caller.UserName);
 
   if (!ConfirmNewTopic(app)) return;
-  topic.text = EnterTopicText(app);
-  if (topic.text.empty()) return;
+  topic.TopicText = EnterTopicText(app);
+  if (topic.TopicText.empty()) return;
   if (!EnterChoices(app, topic)) return;
-  if (!ConfirmTopic(app, topic, creator)) return;
-  StoreTopic(app, topic, creator);
+  if (!ConfirmTopic(app, topic)) return;
+  StoreTopic(app, topic);
 }
 
 }  // namespace pollwright
