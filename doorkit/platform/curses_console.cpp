@@ -69,11 +69,10 @@ constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  CO
 
 }  // namespace
 
-CursesConsole::Scope::Scope(const CursesConsole& console)
-    : previous_(console.utf8_ != static_cast<locale_t>(nullptr)
-                    ? uselocale(console.utf8_)
-                    : static_cast<locale_t>(nullptr)) {
-  if (console.terminal_ != nullptr) set_term(console.terminal_);
+CursesConsole::Scope::Scope(locale_t utf8, screen* terminal)
+    : previous_(utf8 != static_cast<locale_t>(nullptr) ? uselocale(utf8)
+                                                       : static_cast<locale_t>(nullptr)) {
+  if (terminal != nullptr) set_term(terminal);
 }
 
 CursesConsole::Scope::~Scope() {
@@ -100,10 +99,11 @@ std::unique_ptr<CursesConsole> CursesConsole::Open(const std::string& devicePath
     return nullptr;
   }
   const locale_t utf8 = Utf8Locale();
-  const locale_t previous =
-      utf8 != static_cast<locale_t>(nullptr) ? uselocale(utf8) : static_cast<locale_t>(nullptr);
-  screen* terminal = OpenTerminal(file, error);
-  if (previous != static_cast<locale_t>(nullptr)) uselocale(previous);
+  screen* terminal = nullptr;
+  {
+    const Scope scope(utf8, nullptr);
+    terminal = OpenTerminal(file, error);
+  }
   if (terminal == nullptr) {
     tcsetattr(descriptor, TCSADRAIN, found.get());
     std::fclose(file);

@@ -59,10 +59,11 @@ class CursesConsole final : public SysopConsole {
   };
 
   // Makes this console's terminal the current one and UTF-8 the thread's character set for
-  // the length of one call into ncurses.
+  // the length of one call into ncurses. Before there is a terminal, only the character set.
   class Scope {
    public:
-    explicit Scope(const CursesConsole& console);
+    explicit Scope(const CursesConsole& console) : Scope(console.utf8_, console.terminal_) {}
+    Scope(locale_t utf8, screen* terminal);
     ~Scope();
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
