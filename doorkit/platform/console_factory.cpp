@@ -28,12 +28,19 @@ bool ConsoleNamedBySetting() {
 
 namespace {
 
+// The terminal at `devicePath` as the console, or no console when it cannot be one (`error`
+// says why).
+std::unique_ptr<SysopConsole> TerminalOrNoConsole(const std::string& devicePath,
+                                                  std::string& error) {
+  std::unique_ptr<SysopConsole> console = CursesConsole::Open(devicePath, error);
+  if (!console) return std::make_unique<NoConsole>();
+  return console;
+}
+
 std::unique_ptr<SysopConsole> OpenControllingTerminal(int callerLineDescriptor) {
   if (IsCallersLine(callerLineDescriptor)) return std::make_unique<NoConsole>();
   std::string ignored;  // no console asked for by name: going without one is no error
-  std::unique_ptr<SysopConsole> console = CursesConsole::Open("/dev/tty", ignored);
-  if (!console) return std::make_unique<NoConsole>();
-  return console;
+  return TerminalOrNoConsole("/dev/tty", ignored);
 }
 
 }  // namespace
@@ -50,9 +57,7 @@ std::unique_ptr<SysopConsole> OpenConsole(int callerLineDescriptor, std::string&
   if (!ConsoleNamedBySetting()) return OpenControllingTerminal(callerLineDescriptor);
   const char* setting = std::getenv("POLLWRIGHT_CONSOLE");
   if (std::string_view(setting) == "none") return std::make_unique<NoConsole>();
-  std::unique_ptr<SysopConsole> console = CursesConsole::Open(setting, error);
-  if (!console) return std::make_unique<NoConsole>();
-  return console;
+  return TerminalOrNoConsole(setting, error);
 }
 
 }  // namespace pollwright
