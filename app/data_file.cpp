@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Whole records read ahead at a time by ReadRecord.
+// Whole records read ahead at a time by ViewRecord.
 constexpr std::size_t kReadAheadBytes = 64 * 1024;
 // How often a writer opens the file again after finding it deleted under its lock.
 constexpr int kReopenAttempts = 16;
@@ -44,6 +44,13 @@ int OpenDescriptor(const fs::path& path, OpenMode mode, int extraFlags, int& des
     descriptor = ::open(path.c_str(), flags, 0666);
   } while (descriptor < 0 && errno == EINTR);
   return descriptor < 0 ? errno : 0;
+}
+
+// Opens `name` in `directory`, matched without regard to case; a missing file is created under
+// the name as written. 0 or the error number.
+int OpenCreating(const fs::path& directory, const std::string& name, OpenMode mode,
+                 int& descriptor) {
+  return OpenDescriptor(ResolvePathIgnoringCase(directory / name), mode, O_CREAT, descriptor);
 }
 
 // Takes (F_RDLCK, F_WRLCK) or drops (F_UNLCK) this description's lock on the whole file,
@@ -146,8 +153,7 @@ std::optional<DataFile> DataFile::Open(const fs::path& directory, std::string na
                                        std::size_t recordSize, OpenMode mode,
                                        StoreError& error) {
   int descriptor = -1;
-  const fs::path path = ResolvePathIgnoringCase(directory / name);
-  if (const int failure = OpenDescriptor(path, mode, O_CREAT, descriptor)) {
+  if (const int failure = OpenCreating(directory, name, mode, descriptor)) {
     error = {false, "Could not open " + name + ": " + ErrorText(failure)};
     return std::nullopt;
   }
@@ -190,8 +196,7 @@ std::optional<DataFile::Lock> DataFile::LockForWriting(StoreError& error) {
     // Another node deleted the file (it was empty) while this one held it open: writing to
     // the unlinked file would lose the record, so take the file that now has the name.
     int descriptor = -1;
-    const fs::path path = ResolvePathIgnoringCase(directory_ / name_);
-    if (const int failure = OpenDescriptor(path, mode_, O_CREAT, descriptor)) {
+    if (const int failure = OpenCreating(directory_, name_, mode_, descriptor)) {
       error = Failure("open", failure);
       return std::nullopt;
     }
@@ -255,12 +260,6 @@ std::optional<std::string> DataFile::ReadRecords(const Lock&, int first, int cou
   return ReadBytes(offset, static_cast<std::size_t>(count) * recordSize_, error);
 }
 
-std::optional<std::string> DataFile::ReadRecord(int n, StoreError& error) const {
-  const std::optional<std::string_view> bytes = ViewRecord(n, error);
-  if (!bytes) return std::nullopt;
-  return std::string(*bytes);
-}
-
 std::optional<std::string_view> DataFile::ViewRecord(int n, StoreError& error) const {
   const off_t size = static_cast<off_t>(recordSize_);
   const off_t offset = static_cast<off_t>(n - 1) * size;
@@ -295,8 +294,7 @@ StoreError DataFile::AppendRecord(const Lock& lock, std::string_view record) {
   StoreError error;
   const std::optional<off_t> length = LengthUnderLock(error);
   if (!length) return error;
-  const off_t size = static_cast<off_t>(recordSize_);
-  const off_t present = (*length + size / 2) / size;
+  const std::int16_t present = RecordCountOfLength(*length, recordSize_);
   if (present >= kMaxRecords) {
     return {false, "Could not write " + name_ + ": it holds " +
                        std::to_string(kMaxRecords) + " records, the most it can"};
@@ -304,7 +302,7 @@ StoreError DataFile::AppendRecord(const Lock& lock, std::string_view record) {
   // The new record goes where the rounding rule puts the next one: a stray tail shorter than
   // half a record is overwritten (and kept for the undo), a longer one is filled up with
   // spaces, so the record numbers stay aligned with the byte offsets.
-  const off_t offset = present * size;
+  const off_t offset = static_cast<off_t>(present) * static_cast<off_t>(recordSize_);
   std::string bytes;
   std::string strayTail;
   off_t writeAt = offset;

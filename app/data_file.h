@@ -56,8 +56,6 @@ class DataFile {
   DataFile& operator=(DataFile&& other) noexcept;
   ~DataFile();
 
-  const std::string& Name() const { return name_; }
-
   std::optional<Lock> LockForReading(StoreError& error) const;
   // Fails for a file opened for reading only. Should the file have been deleted by name while
   // this node held it open, it is opened again by name first, so an append is never lost in
@@ -75,11 +73,9 @@ class DataFile {
 
   // Each under a lock of its own:
   std::int16_t RecordCount(StoreError& error) const;
-  // Record n, 1 <= n <= RecordCount(); missing bytes of a last record only partly present are
-  // left out. Whole records are served from a block read ahead, since records never change
-  // once written.
-  std::optional<std::string> ReadRecord(int n, StoreError& error) const;
-  // The same bytes without a copy, valid until the next read from this file.
+  // Record n, 1 <= n <= RecordCount(), valid until the next read from this file; missing bytes
+  // of a last record only partly present are left out. Whole records are served from a block
+  // read ahead, since records never change once written.
   std::optional<std::string_view> ViewRecord(int n, StoreError& error) const;
   StoreError AppendRecord(std::string_view record);
 
