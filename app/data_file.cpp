@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "app/case_insensitive_path.h"
+#include "app/file_lock.h"
 
 namespace pollwright {
 namespace {
@@ -53,19 +54,12 @@ int OpenCreating(const fs::path& directory, const std::string& name, OpenMode mo
   return OpenDescriptor(ResolvePathIgnoringCase(directory / name), mode, O_CREAT, descriptor);
 }
 
-// Takes (F_RDLCK, F_WRLCK) or drops (F_UNLCK) this description's lock on the whole file,
-// waiting for other nodes' locks. 0 or the error number.
-int SetWholeFileLock(int descriptor, short type) {
-  struct flock lock = {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = 0;
-  lock.l_len = 0;
-  const int command = type == F_UNLCK ? F_OFD_SETLK : F_OFD_SETLKW;
-  while (::fcntl(descriptor, command, &lock) < 0) {
-    if (errno != EINTR) return errno;
-  }
-  return 0;
+// The same for a file that must already be there: ENOENT when it is not.
+int OpenExisting(const fs::path& directory, const std::string& name, OpenMode mode,
+                 int& descriptor) {
+  const std::optional<fs::path> path = FindPathIgnoringCase(directory / name);
+  if (!path) return ENOENT;
+  return OpenDescriptor(*path, mode, 0, descriptor);
 }
 
 // Writing past the file-size limit raises SIGXFSZ, whose default action ends the process;
@@ -125,6 +119,7 @@ DataFile::DataFile(DataFile&& other) noexcept
       recordSize_(other.recordSize_),
       mode_(other.mode_),
       descriptor_(std::exchange(other.descriptor_, -1)),
+      lockWait_(other.lockWait_),
       readAhead_(std::move(other.readAhead_)),
       readAheadStart_(other.readAheadStart_) {}
 
@@ -136,6 +131,7 @@ DataFile& DataFile::operator=(DataFile&& other) noexcept {
   recordSize_ = other.recordSize_;
   mode_ = other.mode_;
   descriptor_ = std::exchange(other.descriptor_, -1);
+  lockWait_ = other.lockWait_;
   readAhead_ = std::move(other.readAhead_);
   readAheadStart_ = other.readAheadStart_;
   return *this;
@@ -150,10 +146,19 @@ void DataFile::Close() {
 }
 
 std::optional<DataFile> DataFile::Open(const fs::path& directory, std::string name,
-                                       std::size_t recordSize, OpenMode mode,
-                                       StoreError& error) {
+                                       std::size_t recordSize, OpenMode mode, StoreError& error,
+                                       IfMissing ifMissing) {
   int descriptor = -1;
-  if (const int failure = OpenCreating(directory, name, mode, descriptor)) {
+  int failure = 0;
+  switch (ifMissing) {
+    case IfMissing::Create:
+      failure = OpenCreating(directory, name, mode, descriptor);
+      break;
+    case IfMissing::Fail:
+      failure = OpenExisting(directory, name, mode, descriptor);
+      break;
+  }
+  if (failure != 0) {
     error = {false, "Could not open " + name + ": " + ErrorText(failure)};
     return std::nullopt;
   }
@@ -161,11 +166,15 @@ std::optional<DataFile> DataFile::Open(const fs::path& directory, std::string na
 }
 
 StoreError DataFile::Failure(std::string_view action, int errorNumber) const {
+  if (errorNumber == ETIMEDOUT) {
+    return {false, "Could not " + std::string(action) + " " + name_ +
+                       ": another program keeps it locked"};
+  }
   return {false, "Could not " + std::string(action) + " " + name_ + ": " + ErrorText(errorNumber)};
 }
 
 std::optional<DataFile::Lock> DataFile::LockForReading(StoreError& error) const {
-  const int failure = descriptor_ < 0 ? EBADF : SetWholeFileLock(descriptor_, F_RDLCK);
+  const int failure = descriptor_ < 0 ? EBADF : SetWholeFileLock(descriptor_, F_RDLCK, lockWait_);
   if (failure != 0) {
     error = Failure("read", failure);
     return std::nullopt;
@@ -180,7 +189,7 @@ std::optional<DataFile::Lock> DataFile::LockForWriting(StoreError& error) {
   }
   for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
     {
-      const int failure = descriptor_ < 0 ? EBADF : SetWholeFileLock(descriptor_, F_WRLCK);
+      const int failure = descriptor_ < 0 ? EBADF : SetWholeFileLock(descriptor_, F_WRLCK, lockWait_);
       if (failure != 0) {
         error = Failure("write", failure);
         return std::nullopt;
@@ -241,6 +250,19 @@ bool DataFile::ReadBytesInto(std::string& bytes, off_t offset, std::size_t size,
   }
   bytes.resize(got);
   return true;
+}
+
+std::optional<off_t> DataFile::Length(const Lock&, StoreError& error) const {
+  return LengthUnderLock(error);
+}
+
+StoreError DataFile::CutTo(const Lock& lock, off_t length) {
+  if (!lock.ForWriting()) return {false, "Could not cut " + name_ + ": not locked for writing"};
+  while (::ftruncate(descriptor_, length) != 0) {
+    if (errno != EINTR) return Failure("cut", errno);
+  }
+  readAhead_.clear();
+  return {};
 }
 
 std::int16_t DataFile::RecordCount(const Lock&, StoreError& error) const {

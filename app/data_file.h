@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/file_lock.h"
+
 namespace pollwright {
 
 // The outcome of a data-file operation: `ok` false and `message` in plain words for the
@@ -24,6 +26,17 @@ struct StoreError {
 };
 
 enum class OpenMode { ReadOnly, ReadWrite };
+
+// What opening does with a file that is not there: the door creates it empty; the sysop's
+// tools, which write nothing unless told to, report it.
+enum class IfMissing { Create, Fail };
+
+// How a file is opened and locked: the door's way by default.
+struct FileAccess {
+  OpenMode mode = OpenMode::ReadWrite;
+  IfMissing ifMissing = IfMissing::Create;
+  LockWait wait;
+};
 
 // Records in a file of `length` bytes: the length divided by the record size, rounded to the
 // nearest whole number (record sizes are odd, so never half-way), at most 32767.
@@ -49,12 +62,16 @@ class DataFile {
   };
 
   // Opens `name` in `directory`, matched without regard to case; a missing file is created
-  // empty under the name as written, in either mode.
+  // empty under the name as written, in either mode, or reported as `ifMissing` says.
   static std::optional<DataFile> Open(const std::filesystem::path& directory, std::string name,
-                                      std::size_t recordSize, OpenMode mode, StoreError& error);
+                                      std::size_t recordSize, OpenMode mode, StoreError& error,
+                                      IfMissing ifMissing = IfMissing::Create);
   DataFile(DataFile&& other) noexcept;
   DataFile& operator=(DataFile&& other) noexcept;
   ~DataFile();
+
+  // Every later lock waits at most `wait` for other processes' locks.
+  void LimitLockWait(LockWait wait) { lockWait_ = wait; }
 
   std::optional<Lock> LockForReading(StoreError& error) const;
   // Fails for a file opened for reading only. Should the file have been deleted by name while
@@ -64,6 +81,10 @@ class DataFile {
 
   // Under a lock held by the caller:
   std::int16_t RecordCount(const Lock& lock, StoreError& error) const;
+  // The file's length in bytes.
+  std::optional<off_t> Length(const Lock& lock, StoreError& error) const;
+  // Cuts the file to `length` bytes; only under a lock for writing.
+  StoreError CutTo(const Lock& lock, off_t length);
   // The bytes of `count` records from record `first` (numbered from 1), in one read; fewer
   // bytes at the end of the file, so the last record may be short.
   std::optional<std::string> ReadRecords(const Lock& lock, int first, int count,
@@ -96,6 +117,7 @@ class DataFile {
   std::size_t recordSize_ = 1;
   OpenMode mode_ = OpenMode::ReadOnly;
   int descriptor_ = -1;
+  LockWait lockWait_;
   // Whole records read earlier: [readAheadStart_, readAheadStart_ + readAhead_.size()).
   mutable std::string readAhead_;
   mutable off_t readAheadStart_ = 0;

@@ -1,16 +1,16 @@
 // The results screen behind the menu key S: over the whole screen, one topic with each
 // choice's share of the votes in whole percent and the number of voters.
-#include <array>
-#include <cstdint>
 #include <string>
 
 #include "app/entry_number.h"
 #include "app/poll_screens.h"
 #include "app/screen_steps.h"
+#include "app/state_file.h"
 #include "app/store_failure.h"
 #include "app/topic_listing.h"
 #include "app/topic_store.h"
 #include "app/vote_share.h"
+#include "app/vote_tally.h"
 #include "app/work_area.h"
 #include "doorkit/number_text.h"
 
@@ -19,12 +19,6 @@ namespace {
 
 enum class Next { StartOver, ReturnToMenu };
 
-// The votes of one topic: the number of voters and how many chose each choice.
-struct VoteTally {
-  std::int16_t voters = 0;
-  std::array<std::int16_t, TopicRecord::kChoices> counters{};
-};
-
 void DrawHeading(PollApp& app) {
   const ProgramColours& c = app.colours;
   app.door.DoorCls();
@@ -32,7 +26,8 @@ void DrawHeading(PollApp& app) {
   PrintAt(app.door, 3, 1, c.AnsiHiGreen + "Choose Topic to View:");
 }
 
-// The entry at "Which One?", asked again while it is above the number of topics. Empty when
+// The entry at "Which One?", asked again while it is above the number of topics or names a
+// hidden topic. Empty when
 // the caller left the prompt blank; `error` set when the topic file could not be opened.
 std::string AskTopicEntry(PollApp& app, StoreError& error) {
   const ProgramColours& c = app.colours;
@@ -44,7 +39,10 @@ std::string AskTopicEntry(PollApp& app, StoreError& error) {
     if (!file) return {};
     const int count = file->TopicCount(error);
     if (!error.ok) return {};
-    if (EntryNumber(entry) <= count) return entry;
+    const std::optional<TopicStates> states = ReadTopicStates(app.directory, error);
+    if (!states) return {};
+    const int n = EntryNumber(entry);
+    if (n <= count && !states->IsHidden(n)) return entry;
     PrintAt(app.door, 22, 32, c.AnsiHiGreen + "Invalid Entry");
     app.door.DoorWaitAnyKey();
     app.door.DoorGotoXY(22, 40);
@@ -69,15 +67,7 @@ int ShowTopic(PollApp& app, const TopicRecord& topic) {
 // Counts the votes of topic `n`; a vote whose digit names no choice counts only as a voter.
 bool CountVotes(PollApp& app, int n, VoteTally& tally, StoreError& error) {
   std::optional<VoteFile> votes = VoteFile::Open(app.directory, n, error);
-  if (!votes) return false;
-  tally.voters = votes->VoteCount(error);
-  if (!error.ok) return false;
-  for (int i = 1; i <= tally.voters; ++i) {
-    const VoteRecord vote = votes->ReadVote(i, error);
-    if (!error.ok) return false;
-    if (vote.ChoiceDigit >= '1' && vote.ChoiceDigit <= '6') ++tally.counters[vote.ChoiceDigit - '1'];
-  }
-  return true;
+  return votes && TallyVotes(*votes, tally, error);
 }
 
 void ShowShares(PollApp& app, const VoteTally& tally, int choicesInUse) {

@@ -2,6 +2,7 @@
 #include "app/topic_listing.h"
 
 #include "app/screen_steps.h"
+#include "app/state_file.h"
 #include "app/store_failure.h"
 #include "app/work_area.h"
 
@@ -67,7 +68,12 @@ void ShowNoTopics(PollApp& app, const ListingLayout& layout, TopicFile& file) {
 
 TopicListingOutcome Failed(PollApp& app, const ListingLayout& layout, const StoreError& error) {
   ShowStoreFailure(app, error, layout.area);
-  return {ListingResult::Failed, std::nullopt, 0};
+  return {ListingResult::Failed, std::nullopt, 0, {}};
+}
+
+TopicListingOutcome NoTopics(PollApp& app, const ListingLayout& layout, TopicFile& file) {
+  ShowNoTopics(app, layout, file);
+  return {ListingResult::Empty, std::nullopt, 0, {}};
 }
 
 }  // namespace
@@ -109,27 +115,31 @@ bool TopicsShown(ListingResult result) {
 TopicListingOutcome TopicListing(PollApp& app, ListingVariant variant) {
   const ListingLayout layout = LayoutOf(variant);
   StoreError error;
+  std::optional<TopicStates> states = ReadTopicStates(app.directory, error);
+  if (!states) return Failed(app, layout, error);
   std::optional<TopicFile> file = TopicFile::Open(app.directory, layout.mode, error);
   if (!file) return Failed(app, layout, error);
   const int count = file->TopicCount(error);
   if (!error.ok) return Failed(app, layout, error);
 
-  if (count == 0) {
-    ShowNoTopics(app, layout, *file);
-    return {ListingResult::Empty, std::nullopt, 0};
-  }
   int line = 0;
+  int shown = 0;
   TopicRecord topic;
   for (int n = 1; n <= count; ++n) {
+    if (states->IsHidden(n)) continue;
     ++line;
+    ++shown;
     file->ReadTopic(n, topic, error);
     if (!error.ok) return Failed(app, layout, error);
     PrintAt(app.door, layout.firstRow + line - 1, layout.column, TopicLine(app.colours, n, topic));
     if (line < layout.linesPerPage) continue;
     line = 0;
-    if (!AskForMore(app, layout)) return {ListingResult::Stopped, std::move(file), count};
+    if (!AskForMore(app, layout)) {
+      return {ListingResult::Stopped, std::move(file), count, std::move(*states)};
+    }
   }
-  return {ListingResult::Listed, std::move(file), count};
+  if (shown == 0) return NoTopics(app, layout, *file);
+  return {ListingResult::Listed, std::move(file), count, std::move(*states)};
 }
 
 }  // namespace pollwright

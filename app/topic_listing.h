@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/poll_app.h"
+#include "app/topic_states.h"
 #include "app/topic_store.h"
 
 namespace pollwright {
@@ -25,6 +26,8 @@ struct TopicListingOutcome {
   // Open after Listed and Stopped, for the calling screen to read from and close.
   std::optional<TopicFile> file;
   int topicCount = 0;
+  // The sysop's topic states as the listing read them: hidden topics were left out.
+  TopicStates states;
 };
 
 // One line of the listing, without its line end: the number in parentheses (two characters
@@ -46,7 +49,9 @@ std::string ChoiceLine(const ProgramColours& colours, int number, std::string_vi
 // screen can go on to ask for a topic number.
 bool TopicsShown(ListingResult result);
 
-// Lists the topics from topic 1 on a fresh page in the layout of `variant`.
+// Lists the topics from topic 1 on a fresh page in the layout of `variant`, leaving out the
+// topics the sysop has hidden (the others keep their numbers); with every topic hidden the
+// caller is told there are none.
 TopicListingOutcome TopicListing(PollApp& app, ListingVariant variant);
 
 }  // namespace pollwright

@@ -8,7 +8,6 @@
 namespace pollwright {
 namespace {
 
-constexpr const char* kTopicFileName = "TOPICS.DAT";
 // Vote records scanned per read when looking for a voter (about 124 KiB).
 constexpr int kVotesPerRead = 4096;
 
@@ -41,9 +40,15 @@ std::optional<bool> FindVoter(const DataFile& file, const DataFile::Lock& lock,
 
 std::optional<TopicFile> TopicFile::Open(const std::filesystem::path& directory, OpenMode mode,
                                          StoreError& error) {
-  std::optional<DataFile> file =
-      DataFile::Open(directory, kTopicFileName, TopicRecord::kSize, mode, error);
+  return Open(directory, FileAccess{mode, IfMissing::Create, std::nullopt}, error);
+}
+
+std::optional<TopicFile> TopicFile::Open(const std::filesystem::path& directory,
+                                         const FileAccess& access, StoreError& error) {
+  std::optional<DataFile> file = DataFile::Open(directory, kTopicFileName, TopicRecord::kSize,
+                                                access.mode, error, access.ifMissing);
   if (!file) return std::nullopt;
+  file->LimitLockWait(access.wait);
   return TopicFile(std::move(*file));
 }
 
@@ -83,9 +88,16 @@ std::string VoteFileName(int topicNumber) {
 
 std::optional<VoteFile> VoteFile::Open(const std::filesystem::path& directory, int topicNumber,
                                        StoreError& error) {
+  return Open(directory, topicNumber, FileAccess{}, error);
+}
+
+std::optional<VoteFile> VoteFile::Open(const std::filesystem::path& directory, int topicNumber,
+                                       const FileAccess& access, StoreError& error) {
   std::optional<DataFile> file = DataFile::Open(directory, VoteFileName(topicNumber),
-                                                VoteRecord::kSize, OpenMode::ReadWrite, error);
+                                                VoteRecord::kSize, access.mode, error,
+                                                access.ifMissing);
   if (!file) return std::nullopt;
+  file->LimitLockWait(access.wait);
   return VoteFile(std::move(*file));
 }
 

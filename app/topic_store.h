@@ -23,6 +23,8 @@ class TopicFile {
   // Opens (creating it empty when missing) "TOPICS.DAT" in `directory`.
   static std::optional<TopicFile> Open(const std::filesystem::path& directory, OpenMode mode,
                                        StoreError& error);
+  static std::optional<TopicFile> Open(const std::filesystem::path& directory,
+                                       const FileAccess& access, StoreError& error);
   TopicFile(TopicFile&& other) noexcept;
   TopicFile& operator=(TopicFile&& other) noexcept;
   ~TopicFile();
@@ -46,6 +48,9 @@ class TopicFile {
   DataFile file_;
 };
 
+// "TOPICS.DAT".
+inline constexpr const char* kTopicFileName = "TOPICS.DAT";
+
 // Deletes "TOPICS.DAT" (called when a listing found it empty), found without regard to case.
 // A missing file is no error; a file another node has added a topic to meanwhile is kept.
 StoreError RemoveEmptyTopicFile(const std::filesystem::path& directory);
@@ -60,6 +65,8 @@ class VoteFile {
   // Opens (creating it empty when missing) the vote file of topic `topicNumber`.
   static std::optional<VoteFile> Open(const std::filesystem::path& directory, int topicNumber,
                                       StoreError& error);
+  static std::optional<VoteFile> Open(const std::filesystem::path& directory, int topicNumber,
+                                      const FileAccess& access, StoreError& error);
   VoteFile(VoteFile&& other) noexcept;
   VoteFile& operator=(VoteFile&& other) noexcept;
   ~VoteFile();

@@ -1,10 +1,12 @@
 // Voting behind the menu key V: the listing, a topic number, the topic with its choices, one
-// key for the choice and a confirmation; each caller votes once per topic.
+// key for the choice and a confirmation; each caller votes once per topic, and never on a
+// topic the sysop has hidden or closed.
 #include <string>
 
 #include "app/entry_number.h"
 #include "app/poll_screens.h"
 #include "app/screen_steps.h"
+#include "app/state_file.h"
 #include "app/store_failure.h"
 #include "app/topic_listing.h"
 #include "app/topic_store.h"
@@ -16,17 +18,24 @@ namespace {
 // What the caller chose to do after one pass of the screen.
 enum class Next { StartOver, ReturnToMenu };
 
-// The topic number typed at "Which Topic?", asked again until it names a topic; 0 when the
-// caller left the prompt blank.
-int AskTopicNumber(PollApp& app, int topicCount) {
+// The topic number typed at "Which Topic?", asked again until it names a topic that is not
+// hidden; 0 when the caller left the prompt blank.
+int AskTopicNumber(PollApp& app, const TopicListingOutcome& listing) {
   const ProgramColours& c = app.colours;
   for (;;) {
     const std::string entry = InputAt(app.door, 18, 33, c.AnsiHiGreen + "Which Topic?",
                                       c.AnsiOnBlue + c.AnsiHiMagenta, 2);
     if (!FieldInUse(entry)) return 0;
     const int n = EntryNumber(entry);
-    if (n >= 1 && n <= topicCount) return n;
+    if (n >= 1 && n <= listing.topicCount && !listing.states.IsHidden(n)) return n;
   }
+}
+
+Next RefuseClosedTopic(PollApp& app) {
+  const ProgramColours& c = app.colours;
+  PrintAt(app.door, 18, 23, c.AnsiBold + c.AnsiCyan + "Voting on this topic is closed.");
+  app.door.DoorWaitAnyKey();
+  return Next::StartOver;
 }
 
 Next RefuseSecondVote(PollApp& app) {
@@ -80,8 +89,9 @@ Next VoteOnce(PollApp& app) {
   ClearWorkArea(app);
   TopicListingOutcome listing = TopicListing(app, ListingVariant::Vote);
   if (!TopicsShown(listing.result)) return Next::ReturnToMenu;
-  const int n = AskTopicNumber(app, listing.topicCount);
+  const int n = AskTopicNumber(app, listing);
   if (n == 0) return Next::ReturnToMenu;
+  if (listing.states.RefusesVotes(n, CurrentLocalMinute())) return RefuseClosedTopic(app);
 
   const std::string& name = app.caller.UserName;
   StoreError error;
@@ -100,6 +110,11 @@ Next VoteOnce(PollApp& app) {
   app.door.DoorEraseBack(10);
   PrintAt(app.door, 18, 31, app.colours.AnsiHiGreen + "#" + key + ", are you sure?");
   if (WaitForYesNo(app.door) == 'N') return Next::StartOver;
+
+  // The sysop may have closed or hidden the topic while the caller chose.
+  const std::optional<TopicStates> states = ReadTopicStates(app.directory, error);
+  if (!states) return Fail(app, error);
+  if (states->RefusesVotes(n, CurrentLocalMinute())) return RefuseClosedTopic(app);
 
   // The check is made again under the file's lock, so a caller on two nodes at once still
   // votes only once.
