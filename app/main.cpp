@@ -1,10 +1,16 @@
 // The door's entry: the Linux devices, the local screen and the kit session, then the
 // start-up. It runs in the door's directory and takes no arguments (beyond --help and
 // --version).
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/startup.h"
+#include "app/tools/poll_command.h"
 #include "doorkit/door.h"
 #include "doorkit/local_screen.h"
 #include "doorkit/platform/linux_platform.h"
@@ -19,12 +25,23 @@ constexpr const char* kUsage =
     "the drop file are chosen by POLLWRIGHT_LINE_FD, POLLWRIGHT_COM<n>, POLLWRIGHT_CONSOLE\n"
     "and POLLWRIGHT_DROP_FILE; see the README.\n";
 
+// The columns of the terminal on standard output; 0 when it is not a terminal.
+std::size_t OutputWidth() {
+  struct winsize size = {};
+  if (::isatty(STDOUT_FILENO) == 0 || ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
     std::cout << "pollwright " << POLLWRIGHT_VERSION << '\n';
     return 0;
+  }
+  if (argc > 1 && std::strcmp(argv[1], "poll") == 0) {
+    const std::vector<std::string> words(argv + 2, argv + argc);
+    return pollwright::RunPollCommand(words, {OutputWidth()}, std::cout, std::cerr);
   }
   if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
     std::cout << kUsage;

@@ -1,0 +1,130 @@
+// The poll command's dispatch and its reading commands: list, show, export and check.
+#include "app/tools/poll_command.h"
+
+#include <ostream>
+
+#include "app/state_file.h"
+#include "app/store_check.h"
+#include "app/tools/output_file.h"
+#include "app/tools/poll_arguments.h"
+#include "app/tools/poll_export.h"
+#include "app/tools/poll_listing.h"
+#include "app/tools/poll_snapshot.h"
+#include "app/tools/topic_state_commands.h"
+
+namespace pollwright {
+namespace {
+
+constexpr const char* kName = "pollwright poll: ";
+
+int Failed(std::ostream& errors, const std::string& message) {
+  errors << kName << message << "\n";
+  return kPollFailed;
+}
+
+// Names each damaged line of the states' file; the status the command ends with.
+int Finish(const std::vector<DamagedStateLine>& damaged, std::ostream& errors) {
+  for (const DamagedStateLine& line : damaged) {
+    errors << kName << kStateFileName << " line " << line.lineNumber
+           << " is not read (" << line.problem << "); the other lines are used\n";
+  }
+  return damaged.empty() ? kPollDone : kPollFailed;
+}
+
+std::optional<PollSnapshot> Snapshot(const PollArguments& arguments, std::ostream& errors) {
+  StoreError error;
+  std::optional<PollSnapshot> poll =
+      ReadPollSnapshot(arguments.directory, arguments.lockWait, error);
+  if (!poll) Failed(errors, error.message);
+  return poll;
+}
+
+int List(const PollArguments& arguments, const PollContext& context, std::ostream& out,
+         std::ostream& errors) {
+  const std::optional<PollSnapshot> poll = Snapshot(arguments, errors);
+  if (!poll) return kPollFailed;
+  out << ListText(*poll, context.terminalWidth);
+  return Finish(poll->damagedStates, errors);
+}
+
+int Show(const PollArguments& arguments, const PollContext& context, std::ostream& out,
+         std::ostream& errors) {
+  const std::optional<PollSnapshot> poll = Snapshot(arguments, errors);
+  if (!poll) return kPollFailed;
+  const int n = arguments.topic;
+  if (n > static_cast<int>(poll->topics.size())) {
+    return Failed(errors, "there is no topic " + std::to_string(n) + " (the poll has " +
+                              std::to_string(poll->topics.size()) + " topics)");
+  }
+  StoreError error;
+  const auto votes = ReadVotes(arguments.directory, n, arguments.lockWait, error);
+  if (!votes) return Failed(errors, error.message);
+  out << ShowText(poll->topics[static_cast<std::size_t>(n - 1)], *votes, context.terminalWidth);
+  return Finish(poll->damagedStates, errors);
+}
+
+int Export(const PollArguments& arguments, std::ostream& out, std::ostream& errors) {
+  const std::optional<PollSnapshot> poll = Snapshot(arguments, errors);
+  if (!poll) return kPollFailed;
+  const std::string text = ExportPoll(*poll, arguments.format);
+  if (!arguments.output) {
+    out << text;
+  } else if (const std::string failure = WriteWholeFile(*arguments.output, text); !failure.empty()) {
+    return Failed(errors, failure);
+  }
+  return Finish(poll->damagedStates, errors);
+}
+
+int Check(const PollArguments& arguments, std::ostream& out, std::ostream& errors) {
+  StoreError error;
+  const std::optional<CheckReport> report =
+      CheckStore(arguments.directory, {arguments.repair, arguments.lockWait}, error);
+  if (!report) return Failed(errors, error.message);
+  std::size_t repaired = 0;
+  for (const CheckFinding& finding : report->findings) {
+    out << finding.file << ": " << finding.problem << "\n";
+    if (!finding.repaired.empty()) {
+      out << "  repaired: " << finding.repaired << "\n";
+      ++repaired;
+    } else if (finding.repairable) {
+      out << "  check --repair cuts it back to its whole records\n";
+    }
+  }
+  const std::size_t found = report->findings.size();
+  if (found == 0) out << "No problems found.\n";
+  if (found > 0) out << found << " problem(s) found, " << repaired << " repaired.\n";
+  return report->AllRepaired() ? kPollDone : kPollFailed;
+}
+
+}  // namespace
+
+int RunPollCommand(const std::vector<std::string>& words, const PollContext& context,
+                   std::ostream& out, std::ostream& errors) {
+  const ParsedPollArguments parsed = ParsePollArguments(words);
+  if (!parsed.arguments) {
+    errors << kName << parsed.error << "\n" << PollUsage();
+    return kPollUsage;
+  }
+  const PollArguments& arguments = *parsed.arguments;
+  switch (arguments.action) {
+    case PollAction::Help:
+      out << PollUsage();
+      return kPollDone;
+    case PollAction::List:
+      return List(arguments, context, out, errors);
+    case PollAction::Show:
+      return Show(arguments, context, out, errors);
+    case PollAction::Close:
+    case PollAction::Reopen:
+    case PollAction::Hide:
+    case PollAction::Unhide:
+      return ChangeTopicState(arguments, out, errors);
+    case PollAction::Export:
+      return Export(arguments, out, errors);
+    case PollAction::Check:
+      return Check(arguments, out, errors);
+  }
+  return kPollUsage;
+}
+
+}  // namespace pollwright
