@@ -49,7 +49,7 @@ std::optional<int> VoteFileTopic(std::string_view fileName) {
   if (name.compare(name.size() - kEnd.size(), kEnd.size(), kEnd) != 0) return std::nullopt;
   const std::string_view digits =
       std::string_view(name).substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
-  if (digits.front() == '0') return std::nullopt;
+  if (digits.front() < '1' || digits.front() > '9') return std::nullopt;
   int n = 0;
   const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
   if (failure != std::errc() || end != digits.data() + digits.size() || n > 32767) {
