@@ -68,12 +68,12 @@ void ShowNoTopics(PollApp& app, const ListingLayout& layout, TopicFile& file) {
 
 TopicListingOutcome Failed(PollApp& app, const ListingLayout& layout, const StoreError& error) {
   ShowStoreFailure(app, error, layout.area);
-  return {ListingResult::Failed, std::nullopt, 0, {}};
+  return {ListingResult::Failed, std::nullopt, 0};
 }
 
 TopicListingOutcome NoTopics(PollApp& app, const ListingLayout& layout, TopicFile& file) {
   ShowNoTopics(app, layout, file);
-  return {ListingResult::Empty, std::nullopt, 0, {}};
+  return {ListingResult::Empty, std::nullopt, 0};
 }
 
 }  // namespace
@@ -135,11 +135,11 @@ TopicListingOutcome TopicListing(PollApp& app, ListingVariant variant) {
     if (line < layout.linesPerPage) continue;
     line = 0;
     if (!AskForMore(app, layout)) {
-      return {ListingResult::Stopped, std::move(file), count, std::move(*states)};
+      return {ListingResult::Stopped, std::move(file), count};
     }
   }
   if (shown == 0) return NoTopics(app, layout, *file);
-  return {ListingResult::Listed, std::move(file), count, std::move(*states)};
+  return {ListingResult::Listed, std::move(file), count};
 }
 
 }  // namespace pollwright

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "app/poll_app.h"
-#include "app/topic_states.h"
 #include "app/topic_store.h"
 
 namespace pollwright {
@@ -26,8 +25,6 @@ struct TopicListingOutcome {
   // Open after Listed and Stopped, for the calling screen to read from and close.
   std::optional<TopicFile> file;
   int topicCount = 0;
-  // The sysop's topic states as the listing read them: hidden topics were left out.
-  TopicStates states;
 };
 
 // One line of the listing, without its line end: the number in parentheses (two characters

@@ -19,16 +19,27 @@ namespace {
 enum class Next { StartOver, ReturnToMenu };
 
 // The topic number typed at "Which Topic?", asked again until it names a topic that is not
-// hidden; 0 when the caller left the prompt blank.
-int AskTopicNumber(PollApp& app, const TopicListingOutcome& listing) {
+// hidden (as the sysop's states say at that moment); 0 when the caller left the prompt blank,
+// -1 when the states could not be read (`error` says why).
+int AskTopicNumber(PollApp& app, int topicCount, StoreError& error) {
   const ProgramColours& c = app.colours;
   for (;;) {
     const std::string entry = InputAt(app.door, 18, 33, c.AnsiHiGreen + "Which Topic?",
                                       c.AnsiOnBlue + c.AnsiHiMagenta, 2);
     if (!FieldInUse(entry)) return 0;
     const int n = EntryNumber(entry);
-    if (n >= 1 && n <= listing.topicCount && !listing.states.IsHidden(n)) return n;
+    if (n < 1 || n > topicCount) continue;
+    const std::optional<TopicStates> states = ReadTopicStates(app.directory, error);
+    if (!states) return -1;
+    if (!states->IsHidden(n)) return n;
   }
+}
+
+// True when topic `n` is hidden or closed now, or (with `error` set) when the states cannot
+// be read.
+bool RefusesVote(PollApp& app, int n, StoreError& error) {
+  const std::optional<TopicStates> states = ReadTopicStates(app.directory, error);
+  return !states || states->RefusesVotes(n, CurrentLocalMinute());
 }
 
 Next RefuseClosedTopic(PollApp& app) {
@@ -89,12 +100,13 @@ Next VoteOnce(PollApp& app) {
   ClearWorkArea(app);
   TopicListingOutcome listing = TopicListing(app, ListingVariant::Vote);
   if (!TopicsShown(listing.result)) return Next::ReturnToMenu;
-  const int n = AskTopicNumber(app, listing);
+  StoreError error;
+  const int n = AskTopicNumber(app, listing.topicCount, error);
+  if (n < 0) return Fail(app, error);
   if (n == 0) return Next::ReturnToMenu;
-  if (listing.states.RefusesVotes(n, CurrentLocalMinute())) return RefuseClosedTopic(app);
+  if (RefusesVote(app, n, error)) return error.ok ? RefuseClosedTopic(app) : Fail(app, error);
 
   const std::string& name = app.caller.UserName;
-  StoreError error;
   std::optional<VoteFile> votes = VoteFile::Open(app.directory, n, error);
   if (!votes) return Fail(app, error);
   const bool voted = votes->HasVoted(name, error);
@@ -112,9 +124,7 @@ Next VoteOnce(PollApp& app) {
   if (WaitForYesNo(app.door) == 'N') return Next::StartOver;
 
   // The sysop may have closed or hidden the topic while the caller chose.
-  const std::optional<TopicStates> states = ReadTopicStates(app.directory, error);
-  if (!states) return Fail(app, error);
-  if (states->RefusesVotes(n, CurrentLocalMinute())) return RefuseClosedTopic(app);
+  if (RefusesVote(app, n, error)) return error.ok ? RefuseClosedTopic(app) : Fail(app, error);
 
   // The check is made again under the file's lock, so a caller on two nodes at once still
   // votes only once.

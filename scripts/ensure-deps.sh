@@ -3,8 +3,9 @@
 # are installed: installs the missing ones when run as root, otherwise names them and stops.
 set -euo pipefail
 
+# The build's own, then the tests': faketime moves the clock, chromium opens the exported page.
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev libvterm-dev faketime "$@")
+          libncurses-dev libvterm-dev faketime chromium "$@")
 
 missing=()
 for p in "${packages[@]}"; do
