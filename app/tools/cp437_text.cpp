@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/topic_records.h"
+#include "app/store/topic_records.h"
 #include "doorkit/platform/cp437_glyphs.h"
 
 namespace pollwright {

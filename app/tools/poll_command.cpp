@@ -3,8 +3,8 @@
 
 #include <ostream>
 
-#include "app/state_file.h"
-#include "app/store_check.h"
+#include "app/store/state_file.h"
+#include "app/store/store_check.h"
 #include "app/tools/output_file.h"
 #include "app/tools/poll_arguments.h"
 #include "app/tools/poll_export.h"

@@ -2,10 +2,10 @@
 // left uncreated.
 #include "app/tools/poll_snapshot.h"
 
-#include "app/case_insensitive_path.h"
-#include "app/state_file.h"
-#include "app/topic_store.h"
-#include "app/vote_share.h"
+#include "app/shared/case_insensitive_path.h"
+#include "app/store/state_file.h"
+#include "app/store/topic_store.h"
+#include "app/screens/vote_share.h"
 
 namespace pollwright {
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/data_file.h"
-#include "app/file_lock.h"
-#include "app/local_minute.h"
-#include "app/topic_records.h"
-#include "app/topic_states.h"
-#include "app/vote_tally.h"
+#include "app/store/data_file.h"
+#include "app/store/file_lock.h"
+#include "app/store/local_minute.h"
+#include "app/store/topic_records.h"
+#include "app/store/topic_states.h"
+#include "app/store/vote_tally.h"
 
 namespace pollwright {
 

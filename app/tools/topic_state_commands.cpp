@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "app/state_file.h"
+#include "app/store/state_file.h"
 #include "app/tools/poll_command.h"
 #include "app/tools/poll_snapshot.h"
 

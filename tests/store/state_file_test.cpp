@@ -3,7 +3,7 @@
 // change that changes nothing writes nothing.
 #include <gtest/gtest.h>
 
-#include "app/state_file.h"
+#include "app/store/state_file.h"
 #include "tests/store/child_processes.h"
 #include "tests/store/store_fixture.h"
 

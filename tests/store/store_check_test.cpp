@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/store_check.h"
-#include "app/store_record_checks.h"
-#include "app/topic_records.h"
+#include "app/store/store_check.h"
+#include "app/store/store_record_checks.h"
+#include "app/store/topic_records.h"
 #include "tests/store/store_fixture.h"
 
 namespace pollwright {

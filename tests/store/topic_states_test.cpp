@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/local_minute.h"
-#include "app/topic_states.h"
+#include "app/store/local_minute.h"
+#include "app/store/topic_states.h"
 
 namespace pollwright {
 namespace {

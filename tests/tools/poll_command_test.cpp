@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/topic_records.h"
+#include "app/store/topic_records.h"
 #include "app/tools/poll_command.h"
 #include "tests/store/store_fixture.h"
 
