@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/shared/case_insensitive_path.h"
+#include "app/store/whole_file.h"
 
 namespace pollwright {
 namespace {
@@ -63,40 +64,12 @@ int ReadAll(int descriptor, std::string& text) {
   }
 }
 
-int WriteAll(int descriptor, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(descriptor, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return ENOSPC;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
-
 // True while `descriptor` is the file that `path` names (no writer has replaced it).
 bool StillNamed(int descriptor, const fs::path& path) {
   struct stat held = {};
   struct stat named = {};
   return ::fstat(descriptor, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
          held.st_ino == named.st_ino && held.st_dev == named.st_dev;
-}
-
-// Writes `text` to a new file beside `path` and renames it over `path`; 0 or the error number.
-int ReplaceWhole(const fs::path& path, std::string_view text) {
-  const fs::path fresh = path.string() + ".new";
-  const Descriptor out(OpenFile(fresh, O_WRONLY | O_CREAT | O_TRUNC));
-  if (out.get() < 0) return errno;
-  int failure = WriteAll(out.get(), text);
-  if (failure == 0 && ::fsync(out.get()) != 0) failure = errno;
-  if (failure == 0 && ::rename(fresh.c_str(), path.c_str()) != 0) failure = errno;
-  if (failure != 0) {
-    ::unlink(fresh.c_str());
-    return failure;
-  }
-  const Descriptor directory(OpenFile(path.parent_path(), O_RDONLY | O_DIRECTORY));
-  if (directory.get() >= 0) ::fsync(directory.get());
-  return 0;
 }
 
 // One attempt at the change under the lock of the file `path` names now. Nothing when another
@@ -114,7 +87,7 @@ std::optional<StoreError> TryUpdate(const fs::path& path,
   if (const int failure = ReadAll(held.get(), text)) return Failure("read", failure);
   TopicStates states = ParseTopicStates(text);
   if (!change(states)) return StoreError{};
-  if (const int failure = ReplaceWhole(path, FormatTopicStates(states))) {
+  if (const int failure = ReplaceFileWhole(path, FormatTopicStates(states))) {
     return Failure("write", failure);
   }
   return StoreError{};  // the lock goes with the descriptor
@@ -140,7 +113,7 @@ StoreError UpdateTopicStates(const fs::path& directory,
                              const std::function<bool(TopicStates&)>& change, LockWait wait) {
   const fs::path path = ResolvePathIgnoringCase(directory / kStateFileName);
   // A change that leaves the states as they are creates no file.
-  if (!fs::exists(path)) {
+  if (std::error_code ignored; !fs::exists(path, ignored)) {
     TopicStates none;
     if (!change(none)) return {};
   }

@@ -2,6 +2,7 @@
 #include "app/store/store_check.h"
 
 #include <map>
+#include <system_error>
 
 #include "app/shared/case_insensitive_path.h"
 #include "app/store/state_file.h"
@@ -69,15 +70,23 @@ std::optional<CheckedFile> ReadCheckedFile(const fs::path& directory, const std:
   return CheckedFile{std::move(*bytes), RecordCountOfLength(counted, size)};
 }
 
-// The vote files in `directory` by topic number, each with every name that spells it.
-std::map<int, std::vector<std::string>> VoteFilesByTopic(const fs::path& directory) {
+// The vote files in `directory` by topic number, each with every name that spells it; nothing
+// (with `error` set) when the directory cannot be read.
+std::optional<std::map<int, std::vector<std::string>>> VoteFilesByTopic(const fs::path& directory,
+                                                                        StoreError& error) {
   std::map<int, std::vector<std::string>> files;
-  for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
-    if (!entry.is_regular_file()) continue;
-    const std::string name = entry.path().filename().string();
+  std::error_code failure;
+  for (fs::directory_iterator it(directory, failure), end; !failure && it != end;
+       it.increment(failure)) {
+    std::error_code ignored;
+    if (!it->is_regular_file(ignored)) continue;
+    const std::string name = it->path().filename().string();
     if (const std::optional<int> n = VoteFileTopic(name)) files[*n].push_back(name);
   }
-  return files;
+  if (!failure) return files;
+  error = {false, "Could not read the door directory " + directory.string() + ": " +
+                      failure.message()};
+  return std::nullopt;
 }
 
 void CheckStates(const fs::path& directory, int topicCount, CheckReport& report,
@@ -142,7 +151,7 @@ bool CheckReport::AllRepaired() const {
 
 std::optional<CheckReport> CheckStore(const fs::path& directory, const CheckOptions& options,
                                       StoreError& error) {
-  if (!fs::is_directory(directory)) {
+  if (std::error_code ignored; !fs::is_directory(directory, ignored)) {
     error = {false, "There is no door directory " + directory.string()};
     return std::nullopt;
   }
@@ -157,7 +166,9 @@ std::optional<CheckReport> CheckStore(const fs::path& directory, const CheckOpti
       report.findings.push_back({kTopicFileName, std::move(problem), false, ""});
     }
   }
-  for (const auto& [n, names] : VoteFilesByTopic(directory)) {
+  const auto voteFiles = VoteFilesByTopic(directory, error);
+  if (!voteFiles) return std::nullopt;
+  for (const auto& [n, names] : *voteFiles) {
     if (!CheckVoteFile(directory, n, names, topics, options, report, error)) return std::nullopt;
   }
   CheckStates(directory, topics.doorCount, report, error);

@@ -2,10 +2,11 @@
 #include "app/tools/poll_command.h"
 
 #include <ostream>
+#include <system_error>
 
 #include "app/store/state_file.h"
 #include "app/store/store_check.h"
-#include "app/tools/output_file.h"
+#include "app/store/whole_file.h"
 #include "app/tools/poll_arguments.h"
 #include "app/tools/poll_export.h"
 #include "app/tools/poll_listing.h"
@@ -69,8 +70,9 @@ int Export(const PollArguments& arguments, std::ostream& out, std::ostream& erro
   const std::string text = ExportPoll(*poll, arguments.format);
   if (!arguments.output) {
     out << text;
-  } else if (const std::string failure = WriteWholeFile(*arguments.output, text); !failure.empty()) {
-    return Failed(errors, failure);
+  } else if (const int failure = ReplaceFileWhole(*arguments.output, text)) {
+    return Failed(errors, "Could not write " + arguments.output->string() + ": " +
+                              std::error_code(failure, std::generic_category()).message());
   }
   return Finish(poll->damagedStates, errors);
 }

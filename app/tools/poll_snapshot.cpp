@@ -2,6 +2,8 @@
 // left uncreated.
 #include "app/tools/poll_snapshot.h"
 
+#include <system_error>
+
 #include "app/shared/case_insensitive_path.h"
 #include "app/store/state_file.h"
 #include "app/store/topic_store.h"
@@ -42,7 +44,7 @@ bool ReadTopics(const fs::path& directory, PollSnapshot& poll, const TopicStates
 }
 
 bool MissingDirectory(const fs::path& directory, StoreError& error) {
-  if (fs::is_directory(directory)) return false;
+  if (std::error_code ignored; fs::is_directory(directory, ignored)) return false;
   error = {false, "There is no door directory " + directory.string()};
   return true;
 }

@@ -66,6 +66,15 @@ TEST_F(StateFileTest, ChangesMadeAtOnceByManyProcessesAreAllKept) {
   EXPECT_TRUE(states->damaged.empty());
 }
 
+TEST_F(StateFileTest, AReplacedFileKeepsItsPermissions) {
+  WriteFile("pollstate.txt", "1 closed\n");
+  namespace fs = std::filesystem;
+  fs::permissions(Path("pollstate.txt"), fs::perms(0664));
+  ASSERT_TRUE(Hide(dir_, 2).ok);
+  EXPECT_EQ(fs::status(Path("pollstate.txt")).permissions(), fs::perms(0664));
+  EXPECT_NE(ReadFile("pollstate.txt").find("1 closed\n2 hidden\n"), std::string::npos);
+}
+
 TEST_F(StateFileTest, AnUnreadableFileIsAnErrorNotAnEmptyState) {
   std::filesystem::create_directory(Path("pollstate.txt"));
   StoreError error;
