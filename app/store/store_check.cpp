@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 // A data file's whole records, read under one lock, with its torn tail found and, when asked,
 // cut off under the same lock for writing.
 struct CheckedFile {
-  std::string records;  // the whole records
+  std::string records;         // the whole records
   std::int16_t doorCount = 0;  // records as the door counts them after any repair
 };
 
@@ -39,7 +39,8 @@ std::optional<CheckedFile> ReadCheckedFile(const fs::path& directory, const std:
                                            std::size_t size, const CheckOptions& options,
                                            CheckReport& report, StoreError& error) {
   const OpenMode mode = options.repair ? OpenMode::ReadWrite : OpenMode::ReadOnly;
-  std::optional<DataFile> file = DataFile::Open(directory, name, size, mode, error, IfMissing::Fail);
+  std::optional<DataFile> file =
+      DataFile::Open(directory, name, size, mode, error, IfMissing::Fail);
   if (!file) return std::nullopt;
   file->LimitLockWait(options.wait);
   const std::optional<DataFile::Lock> lock =
@@ -64,8 +65,9 @@ std::optional<CheckedFile> ReadCheckedFile(const fs::path& directory, const std:
     report.findings.push_back(std::move(finding));
   }
   if (records > DataFile::kMaxRecords) {
-    report.findings.push_back({name, "holds " + Plural(records, "record") +
-                                         "; the door reads only the first 32767", false, ""});
+    report.findings.push_back(
+        {name, "holds " + Plural(records, "record") + "; the door reads only the first 32767",
+         false, ""});
   }
   return CheckedFile{std::move(*bytes), RecordCountOfLength(counted, size)};
 }
@@ -84,8 +86,8 @@ std::optional<std::map<int, std::vector<std::string>>> VoteFilesByTopic(const fs
     if (const std::optional<int> n = VoteFileTopic(name)) files[*n].push_back(name);
   }
   if (!failure) return files;
-  error = {false, "Could not read the door directory " + directory.string() + ": " +
-                      failure.message()};
+  error = {false,
+           "Could not read the door directory " + directory.string() + ": " + failure.message()};
   return std::nullopt;
 }
 
@@ -114,19 +116,20 @@ struct CheckedTopics {
 };
 
 bool CheckVoteFile(const fs::path& directory, int n, const std::vector<std::string>& names,
-                   const CheckedTopics& topics, const CheckOptions& options,
-                   CheckReport& report, StoreError& error) {
+                   const CheckedTopics& topics, const CheckOptions& options, CheckReport& report,
+                   StoreError& error) {
   const std::string name = VoteFileName(n);
   if (names.size() > 1) {
     std::string all;
     for (const std::string& each : names) all += (all.empty() ? "" : ", ") + each;
-    report.findings.push_back({name, "topic " + std::to_string(n) +
-                                         " has more than one vote file: " + all, false, ""});
+    report.findings.push_back(
+        {name, "topic " + std::to_string(n) + " has more than one vote file: " + all, false, ""});
   }
   if (n > topics.doorCount) {
-    report.findings.push_back({names.front(), "holds votes of topic " + std::to_string(n) +
-                                                  ", which does not exist (the poll has " +
-                                                  Plural(topics.doorCount, "topic") + ")",
+    report.findings.push_back({names.front(),
+                               "holds votes of topic " + std::to_string(n) +
+                                   ", which does not exist (the poll has " +
+                                   Plural(topics.doorCount, "topic") + ")",
                                false, ""});
   }
   const std::optional<CheckedFile> votes =

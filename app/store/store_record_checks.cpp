@@ -70,7 +70,8 @@ std::vector<std::string> TopicRecordProblems(const std::vector<TopicRecord>& top
   std::vector<std::string> problems;
   for (std::size_t i = 0; i < topics.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
-    if (!FieldInUse(topics[i].TopicText)) problems.push_back("topic " + std::to_string(n) + " has no text");
+    if (!FieldInUse(topics[i].TopicText))
+      problems.push_back("topic " + std::to_string(n) + " has no text");
     CheckChoices(n, topics[i], problems);
   }
   return problems;

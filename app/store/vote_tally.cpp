@@ -10,7 +10,8 @@ bool TallyVotes(const VoteFile& votes, VoteTally& tally, StoreError& error) {
   for (int i = 1; i <= tally.voters; ++i) {
     const VoteRecord vote = votes.ReadVote(i, error);
     if (!error.ok) return false;
-    if (vote.ChoiceDigit >= '1' && vote.ChoiceDigit <= '6') ++tally.counters[vote.ChoiceDigit - '1'];
+    if (vote.ChoiceDigit >= '1' && vote.ChoiceDigit <= '6')
+      ++tally.counters[vote.ChoiceDigit - '1'];
   }
   return true;
 }

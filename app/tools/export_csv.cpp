@@ -32,8 +32,8 @@ std::vector<std::string> TopicFields(const TopicSummary& topic) {
 }  // namespace
 
 std::string ExportCsv(const PollSnapshot& poll) {
-  std::string csv = Row({"topic", "topic_text", "creator", "state", "closes_at", "voters",
-                         "choice", "choice_text", "votes", "share"});
+  std::string csv = Row({"topic", "topic_text", "creator", "state", "closes_at", "voters", "choice",
+                         "choice_text", "votes", "share"});
   for (const TopicSummary* topic : PublishedTopics(poll)) {
     const std::vector<std::string> fields = TopicFields(*topic);
     const std::vector<int> choices = ChoicesInUse(topic->record);

@@ -27,8 +27,8 @@ std::string String(const std::string& text) {
 }
 
 std::string Choice(const TopicSummary& topic, int k) {
-  return "{\"number\": " + std::to_string(k) + ", \"text\": " +
-         String(FieldAsUtf8(topic.record.ChoiceText[k - 1])) +
+  return "{\"number\": " + std::to_string(k) +
+         ", \"text\": " + String(FieldAsUtf8(topic.record.ChoiceText[k - 1])) +
          ", \"votes\": " + std::to_string(topic.tally.counters[k - 1]) +
          ", \"share\": " + std::to_string(ChoiceShare(topic, k)) + "}";
 }

@@ -27,7 +27,8 @@ const std::map<std::string, ActionWord>& ActionWords() {
 std::optional<int> WholeNumber(const std::string& word, int least, int most) {
   int n = 0;
   const auto [end, failure] = std::from_chars(word.data(), word.data() + word.size(), n);
-  if (word.empty() || failure != std::errc() || end != word.data() + word.size()) return std::nullopt;
+  if (word.empty() || failure != std::errc() || end != word.data() + word.size())
+    return std::nullopt;
   if (n < least || n > most) return std::nullopt;
   return n;
 }
@@ -42,10 +43,13 @@ struct Words {
 
 // The long name of an option that takes a value, from any of its spellings.
 std::optional<std::string> ValueOption(const std::string& name) {
-  static const std::map<std::string, std::string> kNames = {
-      {"-p", "path"},         {"--path", "path"},    {"--at", "at"},
-      {"--format", "format"}, {"-o", "output"},      {"--output", "output"},
-      {"--lock-wait", "lock-wait"}};
+  static const std::map<std::string, std::string> kNames = {{"-p", "path"},
+                                                            {"--path", "path"},
+                                                            {"--at", "at"},
+                                                            {"--format", "format"},
+                                                            {"-o", "output"},
+                                                            {"--output", "output"},
+                                                            {"--lock-wait", "lock-wait"}};
   const auto found = kNames.find(name);
   if (found == kNames.end()) return std::nullopt;
   return found->second;
@@ -125,7 +129,8 @@ bool ReadValues(const Words& words, PollArguments& arguments, std::string& error
   if (const auto path = words.values.find("path"); path != words.values.end()) {
     arguments.directory = path->second;
   }
-  if (const auto at = words.values.find("at"); at != words.values.end()) arguments.closeAt = at->second;
+  if (const auto at = words.values.find("at"); at != words.values.end())
+    arguments.closeAt = at->second;
   if (const auto out = words.values.find("output"); out != words.values.end()) {
     arguments.output = out->second;
   }
@@ -156,7 +161,8 @@ ParsedPollArguments ParsePollArguments(const std::vector<std::string>& words) {
   arguments.action = action->second.action;
   const std::size_t expected = action->second.takesTopic ? 2 : 1;
   if (split.plain.size() < expected) return Failure(split.plain[0] + " needs a topic number");
-  if (split.plain.size() > expected) return Failure("unexpected word \"" + split.plain[expected] + "\"");
+  if (split.plain.size() > expected)
+    return Failure("unexpected word \"" + split.plain[expected] + "\"");
   if (action->second.takesTopic) {
     const std::optional<int> topic = WholeNumber(split.plain[1], 1, 32767);
     if (!topic) return Failure("\"" + split.plain[1] + "\" is not a topic number");
@@ -174,7 +180,8 @@ const char* PollUsage() {
          "The sysop's poll tools, on the door directory DIR (default: the current one), safe\n"
          "to use while nodes run the door.\n"
          "  list                          every topic: number, state, votes, creator, text\n"
-         "  show N                        topic N with each choice's votes and share, and the voters\n"
+         "  show N                        topic N with each choice's votes and share, and the "
+         "voters\n"
          "  close N [--at \"YYYY-MM-DD HH:MM\"]\n"
          "                                take no new votes on topic N (from that local time on)\n"
          "  reopen N                      take votes on topic N again\n"

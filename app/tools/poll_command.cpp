@@ -26,8 +26,8 @@ int Failed(std::ostream& errors, const std::string& message) {
 // Names each damaged line of the states' file; the status the command ends with.
 int Finish(const std::vector<DamagedStateLine>& damaged, std::ostream& errors) {
   for (const DamagedStateLine& line : damaged) {
-    errors << kName << kStateFileName << " line " << line.lineNumber
-           << " is not read (" << line.problem << "); the other lines are used\n";
+    errors << kName << kStateFileName << " line " << line.lineNumber << " is not read ("
+           << line.problem << "); the other lines are used\n";
   }
   return damaged.empty() ? kPollDone : kPollFailed;
 }

@@ -63,13 +63,14 @@ std::string ChoiceLines(const TopicSummary& topic, std::size_t width) {
     textWidth = std::max(textWidth, Utf8Length(FieldAsUtf8(topic.record.ChoiceText[k - 1])));
   }
   constexpr std::size_t kFixed = 5 + 2 + kBarCells + 2 + 5 + 2 + 5;
-  if (width > 0) textWidth = std::min(textWidth, std::max(kLeastChoiceWidth, width - std::min(width, kFixed)));
+  if (width > 0)
+    textWidth = std::min(textWidth, std::max(kLeastChoiceWidth, width - std::min(width, kFixed)));
   std::string lines;
   for (const int k : choices) {
     const int share = ChoiceShare(topic, k);
     const std::string text = Utf8Prefix(FieldAsUtf8(topic.record.ChoiceText[k - 1]), textWidth);
-    lines += Fitted(RightAligned(std::to_string(k), 3) + "  " + Utf8Padded(text, textWidth) +
-                        "  " + Bar(share) + "  " +
+    lines += Fitted(RightAligned(std::to_string(k), 3) + "  " + Utf8Padded(text, textWidth) + "  " +
+                        Bar(share) + "  " +
                         RightAligned(std::to_string(topic.tally.counters[k - 1]), 5) + "  " +
                         RightAligned(std::to_string(share), 3) + " %",
                     width);
@@ -108,9 +109,8 @@ std::string ListText(const PollSnapshot& poll, std::size_t width) {
 
 std::string ShowText(const TopicSummary& topic, const std::vector<VoteRecord>& votes,
                      std::size_t width) {
-  std::string text = Fitted("Topic " + std::to_string(topic.number) + ": " +
-                                FieldAsUtf8(topic.record.TopicText),
-                            width);
+  std::string text = Fitted(
+      "Topic " + std::to_string(topic.number) + ": " + FieldAsUtf8(topic.record.TopicText), width);
   text += Fitted(ShowStateLine(topic), width) + "\n" + ChoiceLines(topic, width);
   if (votes.empty()) return text;
   text += "\nVoters:\n";

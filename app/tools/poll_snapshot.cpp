@@ -4,10 +4,10 @@
 
 #include <system_error>
 
+#include "app/screens/vote_share.h"
 #include "app/shared/case_insensitive_path.h"
 #include "app/store/state_file.h"
 #include "app/store/topic_store.h"
-#include "app/screens/vote_share.h"
 
 namespace pollwright {
 namespace {
@@ -22,7 +22,8 @@ bool Exists(const fs::path& directory, const std::string& name) {
 
 bool TallyTopic(const fs::path& directory, TopicSummary& topic, LockWait wait, StoreError& error) {
   if (!Exists(directory, VoteFileName(topic.number))) return true;
-  const std::optional<VoteFile> votes = VoteFile::Open(directory, topic.number, Reading(wait), error);
+  const std::optional<VoteFile> votes =
+      VoteFile::Open(directory, topic.number, Reading(wait), error);
   return votes && TallyVotes(*votes, topic.tally, error);
 }
 

@@ -37,8 +37,8 @@ std::vector<int> ChoicesInUse(const TopicRecord& record);
 int ChoiceShare(const TopicSummary& topic, int choice);
 
 // Reads the poll in `directory`; locks are waited for at most `wait`.
-std::optional<PollSnapshot> ReadPollSnapshot(const std::filesystem::path& directory,
-                                             LockWait wait, StoreError& error);
+std::optional<PollSnapshot> ReadPollSnapshot(const std::filesystem::path& directory, LockWait wait,
+                                             StoreError& error);
 
 // The number of topics in `directory` (0 without a topic file).
 std::optional<int> CountTopics(const std::filesystem::path& directory, LockWait wait,

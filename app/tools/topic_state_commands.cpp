@@ -84,8 +84,8 @@ bool TopicExists(const PollArguments& arguments, std::ostream& errors) {
     return false;
   }
   if (arguments.topic <= *count) return true;
-  errors << "pollwright poll: there is no topic " << arguments.topic << " (the poll has "
-         << *count << (*count == 1 ? " topic" : " topics") << ")\n";
+  errors << "pollwright poll: there is no topic " << arguments.topic << " (the poll has " << *count
+         << (*count == 1 ? " topic" : " topics") << ")\n";
   return false;
 }
 
@@ -94,7 +94,10 @@ bool TopicExists(const PollArguments& arguments, std::ostream& errors) {
 int ChangeTopicState(const PollArguments& arguments, std::ostream& out, std::ostream& errors) {
   int status = kPollFailed;
   std::optional<LocalMinute> at;
-  if (arguments.closeAt && !(at = CloseTime(*arguments.closeAt, errors, status))) return status;
+  if (arguments.closeAt) {
+    at = CloseTime(*arguments.closeAt, errors, status);
+    if (!at) return status;
+  }
   if (!TopicExists(arguments, errors)) return kPollFailed;
   const StateChange change = ChangeOf(arguments.action, at.has_value());
   const int n = arguments.topic;

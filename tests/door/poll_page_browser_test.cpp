@@ -1,9 +1,8 @@
 // The exported results page opened in a real browser (headless chromium): the page it builds
 // from the file shows the callers' markup as text, a bar per choice as wide as its share, and
 // leaves hidden topics out. The export itself is made by the real binary from real files.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -18,8 +17,8 @@ void WritePoll(const DoorDirectory& dir) {
   dir.Write("TOPICS.DAT",
             TopicBytes("Zo\x89", "Caf\x82 <b>\"quoted\", & more</b>", {"Yes, <i>sure</i>", "No"}) +
                 TopicBytes("Spam Bot", "Buy <now>", {"Click"}));
-  dir.Write("topic1.dat", VoteBytes("Ann Able", '1') + VoteBytes("Bob Baker", '2') +
-                              VoteBytes("Cy Close", '1'));
+  dir.Write("topic1.dat",
+            VoteBytes("Ann Able", '1') + VoteBytes("Bob Baker", '2') + VoteBytes("Cy Close", '1'));
   dir.Write("pollstate.txt", "2 hidden\n");
 }
 
@@ -44,15 +43,15 @@ TEST(PollPageBrowser, ThePageShowsBarsAndTheCallersMarkupAsText) {
   DoorDirectory dir("tools-page");
   WritePoll(dir);
   const std::filesystem::path page = dir.Path() / "results.html";
-  const ProgramRun exported =
-      RunPollTool({"-p", dir.Path().string(), "export", "--format", "html", "-o", page.string()},
-                  dir.Path());
+  const ProgramRun exported = RunPollTool(
+      {"-p", dir.Path().string(), "export", "--format", "html", "-o", page.string()}, dir.Path());
   ASSERT_EQ(exported.status, 0) << exported.errors;
 
   const std::string dom = DumpDom(page, dir.Path() / "browser-profile");
   ASSERT_NE(dom.find("</html>"), std::string::npos) << dom;
   // The markup callers typed is text in the page, not elements of it.
-  EXPECT_NE(dom.find("Caf\u00e9 &lt;b&gt;\"quoted\", &amp; more&lt;/b&gt;"), std::string::npos) << dom;
+  EXPECT_NE(dom.find("Caf\u00e9 &lt;b&gt;\"quoted\", &amp; more&lt;/b&gt;"), std::string::npos)
+      << dom;
   EXPECT_NE(dom.find("Yes, &lt;i&gt;sure&lt;/i&gt;"), std::string::npos) << dom;
   EXPECT_EQ(dom.find("<b>"), std::string::npos);
   EXPECT_EQ(dom.find("<i>"), std::string::npos);

@@ -3,10 +3,9 @@
 // topic is hidden or closed, a torn tail left by a killed writer found and cut back, and a file
 // locked for long reported instead of waited on.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -28,7 +27,8 @@ namespace {
   return ::testing::AssertionFailure()
          << ::testing::PrintToString(words) << " ended with "
          << (run.status ? std::to_string(*run.status) : std::string("no exit")) << "\nout:\n"
-         << run.out << "errors:\n" << run.errors;
+         << run.out << "errors:\n"
+         << run.errors;
 }
 
 TEST(PollToolsDoor, HidingAndClosingWhileACallerVotesRefusesTheVoteAndLosesNothing) {
@@ -146,10 +146,12 @@ TEST(PollToolsDoor, CheckRepairCutsBackATornTailLeftByAKilledWriter) {
   KillWriterHalfWay(dir, TopicBytes("Old Copy", "Half a topic", {"Yes"}), 300);
   ASSERT_EQ(dir.Read("TOPICS.DAT").size(), 2u * 455 + 300);
 
-  ASSERT_TRUE(Tool(dir, {"check"}, 1, "TOPICS.DAT: the last record is torn: 1210 bytes hold "
-                                      "2 whole records and 300 bytes more"));
+  ASSERT_TRUE(Tool(dir, {"check"}, 1,
+                   "TOPICS.DAT: the last record is torn: 1210 bytes hold "
+                   "2 whole records and 300 bytes more"));
   EXPECT_EQ(dir.Read("TOPICS.DAT").size(), 2u * 455 + 300);
-  ASSERT_TRUE(Tool(dir, {"check", "--repair"}, 0, "repaired: cut back to 2 records (300 bytes removed)"));
+  ASSERT_TRUE(
+      Tool(dir, {"check", "--repair"}, 0, "repaired: cut back to 2 records (300 bytes removed)"));
   EXPECT_EQ(dir.Read("TOPICS.DAT"), NumberedTopics(2));
   ASSERT_TRUE(Tool(dir, {"check"}, 0, "No problems found."));
 

@@ -1,9 +1,10 @@
 // The topic states' file: read when it is there (found without regard to case), changed under
 // its lock and replaced whole, so changes made by several processes at once are all kept; a
 // change that changes nothing writes nothing.
+#include "app/store/state_file.h"
+
 #include <gtest/gtest.h>
 
-#include "app/store/state_file.h"
 #include "tests/store/child_processes.h"
 #include "tests/store/store_fixture.h"
 
@@ -27,8 +28,8 @@ TEST_F(StateFileTest, NoFileMeansNoStatesAndAChangeOfNothingCreatesNone) {
   const std::optional<TopicStates> states = ReadTopicStates(dir_, error);
   ASSERT_TRUE(states) << error.message;
   EXPECT_TRUE(states->topics.empty());
-  const StoreError written =
-      UpdateTopicStates(dir_, [](TopicStates&) { return false; }, std::nullopt);
+  const StoreError written = UpdateTopicStates(
+      dir_, [](TopicStates&) { return false; }, std::nullopt);
   EXPECT_TRUE(written.ok) << written.message;
   EXPECT_TRUE(Entries().empty());
 }
@@ -55,9 +56,8 @@ TEST_F(StateFileTest, FindsTheFileWhateverItsCaseAndKeepsItsName) {
 
 TEST_F(StateFileTest, ChangesMadeAtOnceByManyProcessesAreAllKept) {
   constexpr int kWriters = 12;
-  const auto results = testing::RunChildrenTogether(kWriters, [this](int index) {
-    return Hide(dir_, index + 1).ok ? 0 : 1;
-  });
+  const auto results = testing::RunChildrenTogether(
+      kWriters, [this](int index) { return Hide(dir_, index + 1).ok ? 0 : 1; });
   for (const auto& result : results) EXPECT_EQ(result.exitCode, 0);
   StoreError error;
   const std::optional<TopicStates> states = ReadTopicStates(dir_, error);

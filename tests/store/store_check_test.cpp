@@ -1,12 +1,13 @@
 // Checking the poll's files: a clean poll has nothing to report; torn last records are found
 // and, only when asked, cut back to the whole records; records out of range, vote files of
 // missing topics and damaged state lines are named and left as they are.
+#include "app/store/store_check.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/store/store_check.h"
 #include "app/store/store_record_checks.h"
 #include "app/store/topic_records.h"
 #include "tests/store/store_fixture.h"
@@ -129,10 +130,10 @@ TEST(StoreRecordChecks, VoteFileNamesAreThoseTheDoorOpens) {
   const struct {
     const char* name;
     std::optional<int> topic;
-  } cases[] = {{"topic1.dat", 1},       {"TOPIC12.DAT", 12},     {"Topic32767.Dat", 32767},
-               {"topic0.dat", {}},      {"topic07.dat", {}},     {"topic32768.dat", {}},
-               {"topic.dat", {}},       {"topics.dat", {}},      {"topic1.dat.new", {}},
-               {"topic-1.dat", {}},     {"pollstate.txt", {}}};
+  } cases[] = {{"topic1.dat", 1},   {"TOPIC12.DAT", 12},  {"Topic32767.Dat", 32767},
+               {"topic0.dat", {}},  {"topic07.dat", {}},  {"topic32768.dat", {}},
+               {"topic.dat", {}},   {"topics.dat", {}},   {"topic1.dat.new", {}},
+               {"topic-1.dat", {}}, {"pollstate.txt", {}}};
   for (const auto& c : cases) EXPECT_EQ(VoteFileTopic(c.name), c.topic) << c.name;
 }
 

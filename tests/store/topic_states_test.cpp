@@ -1,12 +1,13 @@
 // The text of the topic states and the closing times: lines read into states, damaged lines
 // named with their numbers while the others still count, the text written back without
 // letting an unread line start to count, and closing times compared with the clock.
+#include "app/store/topic_states.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/store/local_minute.h"
-#include "app/store/topic_states.h"
 
 namespace pollwright {
 namespace {
@@ -16,11 +17,14 @@ TEST(LocalMinute, ReadsOnlyRealTimesInTheOneShape) {
     const char* text;
     bool valid;
   } cases[] = {
-      {"2027-01-05 18:00", true},  {"2028-02-29 00:00", true},  {"2027-12-31 23:59", true},
-      {"2027-02-29 12:00", false}, {"2100-02-29 12:00", false}, {"2027-04-31 12:00", false},
-      {"2027-13-01 12:00", false}, {"2027-00-10 12:00", false}, {"2027-01-05 24:00", false},
-      {"2027-01-05 18:60", false}, {"2027-1-5 18:00", false},   {"2027-01-05T18:00", false},
-      {"2027-01-05 18:00 ", false}, {"", false},                {"2027-01-05 1a:00", false},
+      {"2027-01-05 18:00", true},   {"2028-02-29 00:00", true},
+      {"2027-12-31 23:59", true},   {"2027-02-29 12:00", false},
+      {"2100-02-29 12:00", false},  {"2027-04-31 12:00", false},
+      {"2027-13-01 12:00", false},  {"2027-00-10 12:00", false},
+      {"2027-01-05 24:00", false},  {"2027-01-05 18:60", false},
+      {"2027-1-5 18:00", false},    {"2027-01-05T18:00", false},
+      {"2027-01-05 18:00 ", false}, {"", false},
+      {"2027-01-05 1a:00", false},
   };
   for (const auto& c : cases) {
     const std::optional<LocalMinute> read = ParseLocalMinute(c.text);

@@ -1,11 +1,11 @@
 // The poll command's command line: each action with its topic and options, options before or
 // after the action and in each spelling, and every malformed line refused with a reason.
+#include "app/tools/poll_arguments.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "app/tools/poll_arguments.h"
 
 namespace pollwright {
 namespace {

@@ -2,6 +2,8 @@
 // refused (with nothing written) for a topic that does not exist, a malformed or past closing
 // time or a missing door directory; a damaged states' file named line by line while the rest
 // is used; exports written whole to the named file or not at all.
+#include "app/tools/poll_command.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "app/store/topic_records.h"
-#include "app/tools/poll_command.h"
 #include "tests/store/store_fixture.h"
 
 namespace pollwright {
@@ -55,7 +56,8 @@ TEST_F(PollCommandTest, StateChangesAreWrittenAndSaidOnce) {
       {{"hide", "2"}, "Topic 2 is already hidden.", "2 hidden"},
       {{"close", "2"}, "Topic 2 is closed", "2 hidden closed"},
       {{"unhide", "2"}, "Topic 2 is shown to callers again.", "2 closed"},
-      {{"close", "2", "--at", "2999-12-31 23:59"}, "Topic 2 will close at 2999-12-31 23:59.",
+      {{"close", "2", "--at", "2999-12-31 23:59"},
+       "Topic 2 will close at 2999-12-31 23:59.",
        "2 closes 2999-12-31 23:59"},
       {{"reopen", "2"}, "Topic 2 is open for votes again.", ""},
       {{"reopen", "2"}, "Topic 2 is already open.", ""},
@@ -95,14 +97,15 @@ TEST_F(PollCommandTest, RefusedChangesWriteNothing) {
 
 TEST_F(PollCommandTest, AMissingDoorDirectoryIsNamedAndNothingIsCreated) {
   const std::filesystem::path missing = dir_ / "no-such-dir";
-  for (const std::vector<std::string>& words :
-       std::vector<std::vector<std::string>>{{"list"}, {"hide", "1"}, {"check"}, {"export", "--format", "csv"}}) {
+  for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+           {"list"}, {"hide", "1"}, {"check"}, {"export", "--format", "csv"}}) {
     std::vector<std::string> full = {"-p", missing.string()};
     full.insert(full.end(), words.begin(), words.end());
     std::ostringstream out;
     std::ostringstream errors;
     EXPECT_EQ(RunPollCommand(full, {}, out, errors), kPollFailed) << words[0];
-    EXPECT_NE(errors.str().find("There is no door directory " + missing.string()), std::string::npos)
+    EXPECT_NE(errors.str().find("There is no door directory " + missing.string()),
+              std::string::npos)
         << errors.str();
   }
   EXPECT_FALSE(std::filesystem::exists(missing));

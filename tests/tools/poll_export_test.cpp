@@ -2,23 +2,25 @@
 // RFC 4180 says with CR LF rows, JSON strings escaped as RFC 8259 says, the HTML page with
 // every text escaped, a bar per choice as long as its share and nothing outside the page;
 // hidden topics appear in none of them.
+#include "app/tools/poll_export.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/tools/poll_export.h"
 #include "tests/tools/poll_fixture.h"
 
 namespace pollwright {
 namespace {
 
 TEST(PollExport, CsvQuotesOnlyWhatNeedsItAndEndsRowsInCrLf) {
-  EXPECT_EQ(ExportCsv(testing::SamplePoll()),
-            "topic,topic_text,creator,state,closes_at,voters,choice,choice_text,votes,share\r\n"
-            "1,\"Caf\u00e9 <b>\"\"quoted\"\", & more</b>\",Zo\u00eb,open,,3,1,\"Yes, sure\",2,67\r\n"
-            "1,\"Caf\u00e9 <b>\"\"quoted\"\", & more</b>\",Zo\u00eb,open,,3,2,\"No \"\"way\"\"\",1,33\r\n"
-            "3,It's over,Sam Seed,closed,2027-01-05 18:00,0,1,A,0,0\r\n"
-            "3,It's over,Sam Seed,closed,2027-01-05 18:00,0,2,B,0,0\r\n");
+  EXPECT_EQ(
+      ExportCsv(testing::SamplePoll()),
+      "topic,topic_text,creator,state,closes_at,voters,choice,choice_text,votes,share\r\n"
+      "1,\"Caf\u00e9 <b>\"\"quoted\"\", & more</b>\",Zo\u00eb,open,,3,1,\"Yes, sure\",2,67\r\n"
+      "1,\"Caf\u00e9 <b>\"\"quoted\"\", & more</b>\",Zo\u00eb,open,,3,2,\"No \"\"way\"\"\",1,33\r\n"
+      "3,It's over,Sam Seed,closed,2027-01-05 18:00,0,1,A,0,0\r\n"
+      "3,It's over,Sam Seed,closed,2027-01-05 18:00,0,2,B,0,0\r\n");
 }
 
 TEST(PollExport, JsonEscapesQuotesAndGivesNullForNoClosingTime) {

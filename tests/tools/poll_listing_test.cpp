@@ -1,13 +1,14 @@
 // What the sysop reads on the terminal: `list` with every topic and its state, cut to the
 // terminal's width on whole characters; `show` with a bar per choice, the shares rounded as the
 // door's results round them, and the voters; callers' control codes shown as glyphs.
+#include "app/tools/poll_listing.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
 #include "app/tools/cp437_text.h"
-#include "app/tools/poll_listing.h"
 #include "tests/tools/poll_fixture.h"
 
 namespace pollwright {
@@ -49,7 +50,8 @@ TEST(PollListing, ListLinesFitTheTerminalOnWholeCharacters) {
       EXPECT_TRUE(WholeUtf8(line)) << line;
     }
   }
-  EXPECT_EQ(LinesOf(ListText(testing::SamplePoll(), 32))[1], "1  open        3  Zo\u00eb       Caf\u00e9");
+  EXPECT_EQ(LinesOf(ListText(testing::SamplePoll(), 32))[1],
+            "1  open        3  Zo\u00eb       Caf\u00e9");
 }
 
 TEST(PollListing, ShowDrawsSharesAsBarsAndListsTheVoters) {
