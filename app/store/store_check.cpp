@@ -1,6 +1,7 @@
 // The checks of the topic file, the vote files and the topic states, and the one repair.
 #include "app/store/store_check.h"
 
+#include <algorithm>
 #include <map>
 #include <system_error>
 
@@ -85,7 +86,10 @@ std::optional<std::map<int, std::vector<std::string>>> VoteFilesByTopic(const fs
     const std::string name = it->path().filename().string();
     if (const std::optional<int> n = VoteFileTopic(name)) files[*n].push_back(name);
   }
-  if (!failure) return files;
+  if (!failure) {
+    for (auto& [n, names] : files) std::sort(names.begin(), names.end());
+    return files;
+  }
   error = {false,
            "Could not read the door directory " + directory.string() + ": " + failure.message()};
   return std::nullopt;
@@ -118,7 +122,9 @@ struct CheckedTopics {
 bool CheckVoteFile(const fs::path& directory, int n, const std::vector<std::string>& names,
                    const CheckedTopics& topics, const CheckOptions& options, CheckReport& report,
                    StoreError& error) {
-  const std::string name = VoteFileName(n);
+  // The file the door opens for topic n, by its name on the disk.
+  const std::optional<fs::path> opened = FindPathIgnoringCase(directory / VoteFileName(n));
+  const std::string name = opened ? opened->filename().string() : names.front();
   if (names.size() > 1) {
     std::string all;
     for (const std::string& each : names) all += (all.empty() ? "" : ", ") + each;
@@ -126,7 +132,7 @@ bool CheckVoteFile(const fs::path& directory, int n, const std::vector<std::stri
         {name, "topic " + std::to_string(n) + " has more than one vote file: " + all, false, ""});
   }
   if (n > topics.doorCount) {
-    report.findings.push_back({names.front(),
+    report.findings.push_back({name,
                                "holds votes of topic " + std::to_string(n) +
                                    ", which does not exist (the poll has " +
                                    Plural(topics.doorCount, "topic") + ")",

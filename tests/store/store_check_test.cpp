@@ -85,16 +85,28 @@ TEST_F(StoreCheckTest, RepairCutsTornTailsBackToTheWholeRecords) {
   EXPECT_TRUE(Check(dir_, false).findings.empty());
 }
 
-TEST_F(StoreCheckTest, NamesWhatIsOutOfRangeAndRepairsNoneOfIt) {
+TEST_F(StoreCheckTest, RepairLeavesWhatItCannotFixWithoutAGuess) {
+  const std::string votes = Vote("Ann Able", 'x') + Vote("Ann Able", '1');
+  WriteFile("TOPICS.DAT", Topic("Tea?", {"Yes"}));
+  WriteFile("topic1.dat", votes + "torn");
+  const CheckReport report = Check(dir_, true);
+  EXPECT_TRUE(Mentions(report, "topic1.dat", "names no choice"));
+  EXPECT_TRUE(Mentions(report, "topic1.dat", "voted more than once"));
+  EXPECT_FALSE(report.AllRepaired());
+  EXPECT_EQ(ReadFile("topic1.dat"), votes);
+}
+
+TEST_F(StoreCheckTest, NamesWhatIsOutOfRangeWhereTheDoorLooks) {
   WriteFile("TOPICS.DAT", Topic("Tea?", {"Yes", "No", "Maybe"}) + Topic("", {"Yes"}) +
                               Topic("Gap?", {"A", "", "C"}) + Topic("None?", {}));
   WriteFile("topic1.dat", Vote("Ann Able", '1') + Vote("Bob Baker", 'x') + Vote("Cy", '5') +
                               Vote("", '2') + Vote("Ann Able", '3'));
   WriteFile("TOPIC7.DAT", Vote("Dee", '1'));
+  WriteFile("topic7.dat", Vote("Eve", '1').substr(0, 20));
   WriteFile("topic07.dat", "not a vote file the door opens");
   WriteFile("pollstate.txt", "1 hidden\n2 hiden\n9 closed\n");
   const std::string topicsBefore = ReadFile("TOPICS.DAT");
-  const CheckReport report = Check(dir_, true);
+  const CheckReport report = Check(dir_, false);
   const struct {
     const char* file;
     const char* words;
@@ -106,7 +118,9 @@ TEST_F(StoreCheckTest, NamesWhatIsOutOfRangeAndRepairsNoneOfIt) {
       {"topic1.dat", "vote 3 (\"Cy\") is for choice 5, which the topic does not have"},
       {"topic1.dat", "vote 4 has no voter's name"},
       {"topic1.dat", "\"Ann Able\" voted more than once (votes 1 and 5)"},
-      {"TOPIC7.DAT", "holds votes of topic 7, which does not exist (the poll has 4 topics)"},
+      {"topic7.dat", "topic 7 has more than one vote file: TOPIC7.DAT, topic7.dat"},
+      {"topic7.dat", "holds votes of topic 7, which does not exist (the poll has 4 topics)"},
+      {"topic7.dat", "the last record is torn: 20 bytes hold 0 whole records and 20 bytes more"},
       {"pollstate.txt", "line 2 (\"2 hiden\") is not read: unknown word \"hiden\""},
       {"pollstate.txt", "topic 9 has a state but no topic"},
   };
@@ -117,6 +131,7 @@ TEST_F(StoreCheckTest, NamesWhatIsOutOfRangeAndRepairsNoneOfIt) {
   EXPECT_EQ(report.findings.size(), std::size(expected)) << ::testing::PrintToString(Lines(report));
   EXPECT_FALSE(report.AllRepaired());
   EXPECT_EQ(ReadFile("TOPICS.DAT"), topicsBefore);
+  EXPECT_EQ(ReadFile("TOPIC7.DAT"), Vote("Dee", '1'));
 }
 
 TEST_F(StoreCheckTest, CheckingWritesNothingAndCreatesNoFile) {
