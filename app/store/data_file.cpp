@@ -189,7 +189,8 @@ std::optional<DataFile::Lock> DataFile::LockForWriting(StoreError& error) {
   }
   for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
     {
-      const int failure = descriptor_ < 0 ? EBADF : SetWholeFileLock(descriptor_, F_WRLCK, lockWait_);
+      const int failure =
+          descriptor_ < 0 ? EBADF : SetWholeFileLock(descriptor_, F_WRLCK, lockWait_);
       if (failure != 0) {
         error = Failure("write", failure);
         return std::nullopt;
