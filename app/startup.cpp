@@ -5,12 +5,12 @@
 #include <ostream>
 #include <string>
 
-#include "app/capitalize_name.h"
 #include "app/door_directory.h"
 #include "app/door_tables.h"
-#include "app/drop_file.h"
-#include "app/file_exists.h"
-#include "app/poll_app.h"
+#include "app/dropfile/drop_file.h"
+#include "app/screens/poll_app.h"
+#include "app/shared/capitalize_name.h"
+#include "app/shared/file_exists.h"
 #include "doorkit/ascii_case.h"
 #include "doorkit/number_text.h"
 

@@ -7,13 +7,13 @@
 #include <iosfwd>
 #include <string>
 
-#include "app/caller_fields.h"
+#include "app/shared/caller_fields.h"
 #include "app/launch_devices.h"
 #include "app/launch_settings.h"
 #include "app/poll_config.h"
 #include "doorkit/door.h"
-#include "doorkit/platform/platform.h"
-#include "doorkit/text_screen.h"
+#include "doorkit/devices/platform.h"
+#include "doorkit/screen/text_screen.h"
 
 namespace pollwright {
 

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "doorkit/platform/line_opener.h"
+#include "doorkit/devices/line_opener.h"
 #include "serial/line_choice.h"
 
 namespace pollwright {

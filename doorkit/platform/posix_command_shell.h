@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "doorkit/platform/command_shell.h"
+#include "doorkit/devices/command_shell.h"
 
 namespace pollwright {
 
