@@ -6,12 +6,17 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 namespace pollwright {
 
 std::string UnwritableDirectoryMessage(const std::filesystem::path& directory) {
   if (faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return {};
-  return "Door directory " + directory.string() + " is not writable (" + std::strerror(errno) +
+  const std::string reason = std::strerror(errno);
+  std::error_code ignored;
+  const std::filesystem::path shown =
+      directory == "." ? std::filesystem::current_path(ignored) : directory;
+  return "Door directory " + shown.string() + " is not writable (" + reason +
          "): no topic or vote can be saved";
 }
 
