@@ -114,7 +114,7 @@ void RunDoor(Door& door, const StartUpReading& reading, const LaunchSettings& se
   std::int16_t flowControl = 0;
   std::int16_t portWord = 0;
   door.DoorInit(texts, doorSettings, commMode, flowControl, portWord);
-  if (!unwritable.empty()) door.DoorStatusMessage(unwritable);
+  app.startUpNotice = unwritable;
 
   // 10. Callers without ANSI graphics are told so and returned to the BBS.
   if (TextToInteger(caller.GraphicsFlag) == 0) {

@@ -254,7 +254,8 @@ TEST(Launch, MissingAndUnknownDropFilesAreToldApartByThePathAsWritten) {
   }
 }
 
-// A door directory the door cannot write into is said at start-up, and the call goes on.
+// A door directory the door cannot write into is said at start-up on standard error and on
+// the status row, and the call goes on.
 TEST(Launch, UnwritableDoorDirectoryIsToldAndTheCallGoesOn) {
   DoorDirectory directory("read-only");
   directory.WriteScreens();
@@ -262,7 +263,7 @@ TEST(Launch, UnwritableDoorDirectoryIsToldAndTheCallGoesOn) {
   directory.WriteConfig("JOHN SYSOP", "Welcome!", (directory.Path() / "door.sys").string());
   DoorOptions options;
   options.line = LineKind::Socket;
-  options.console = false;
+  options.consoleForAnyUser = true;
   // Root may write anywhere: the door runs as nobody then.
   if (geteuid() == 0) {
     options.wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
@@ -271,6 +272,8 @@ TEST(Launch, UnwritableDoorDirectoryIsToldAndTheCallGoesOn) {
   ASSERT_EQ(chmod(directory.Path().c_str(), 0555), 0);
   DoorProcess door(directory, options);
   EXPECT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN")) << door.Caller().Dump() << door.Errors();
+  EXPECT_TRUE(door.WaitForSysop("Door directory " + directory.Path().string() + " is not writable"))
+      << door.Sysop().Dump();
   EXPECT_NE(door.Errors().find("Door directory " + directory.Path().string() +
                                " is not writable (Permission denied): no topic or vote can be "
                                "saved"),

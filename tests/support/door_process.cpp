@@ -2,6 +2,7 @@
 #include "support/door_process.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -159,6 +160,7 @@ void DoorProcess::Start(const DoorDirectory& directory) {
     // The door decides by its controlling terminal.
   } else if (options_.console) {
     consolePty_ = std::make_unique<PseudoTerminal>();
+    if (options_.consoleForAnyUser) chmod(consolePty_->SlavePath().c_str(), 0666);
     environment.push_back("POLLWRIGHT_CONSOLE=" + consolePty_->SlavePath());
   } else {
     environment.push_back("POLLWRIGHT_CONSOLE=none");

@@ -65,6 +65,7 @@ struct DoorOptions {
                              // file (DOOR32.SYS) can tell the door where its caller is
   bool console = true;       // a pseudo-terminal as the sysop's console; else none
   bool consoleUnset = false;  // POLLWRIGHT_CONSOLE left unset: the door chooses for itself
+  bool consoleForAnyUser = false;  // the console open to every user, for a door run as another
   std::vector<std::pair<std::string, std::string>> environment;
   std::vector<std::string> wrapper;  // a command to run the door under, e.g. faketime
   std::vector<std::string> arguments;  // the door's command line after its name
