@@ -19,14 +19,14 @@ namespace {
 
 using ValueReader = std::string (*)(std::string_view, std::string_view, LaunchSettings&);
 
-struct OptionSpec {
+struct OptionEntry {
   const char* name;
   char shortName;        // 0: long form only
   const char* variable;  // the environment variable standing in for it, or nullptr
   ValueReader reader;    // nullptr: an option without a value
 };
 
-constexpr std::array<OptionSpec, 12> kOptions{{
+constexpr std::array<OptionEntry, 12> kOptions{{
     {"drop-file", 'd', "POLLWRIGHT_DROP_FILE", ReadDropFileValue},
     {"node", 'n', nullptr, ReadNodeValue},
     {"path", 'p', nullptr, ReadPathValue},
@@ -44,10 +44,10 @@ constexpr std::array<OptionSpec, 12> kOptions{{
 constexpr int kLongOnlyBase = 1000;
 constexpr std::string_view kComVariablePrefix = "POLLWRIGHT_COM";
 
-const OptionSpec* OptionFor(int code) {
+const OptionEntry* OptionFor(int code) {
   if (code >= kLongOnlyBase) return &kOptions.at(static_cast<std::size_t>(code - kLongOnlyBase));
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.shortName == code) return &spec;
+  for (const OptionEntry& entry : kOptions) {
+    if (entry.shortName == code) return &entry;
   }
   return nullptr;
 }
@@ -55,18 +55,18 @@ const OptionSpec* OptionFor(int code) {
 std::vector<option> LongOptions() {
   std::vector<option> options;
   for (std::size_t i = 0; i < kOptions.size(); ++i) {
-    const OptionSpec& spec = kOptions[i];
-    const int code = spec.shortName != 0 ? spec.shortName : kLongOnlyBase + static_cast<int>(i);
-    options.push_back({spec.name, spec.reader ? required_argument : no_argument, nullptr, code});
+    const OptionEntry& entry = kOptions[i];
+    const int code = entry.shortName != 0 ? entry.shortName : kLongOnlyBase + static_cast<int>(i);
+    options.push_back({entry.name, entry.reader ? required_argument : no_argument, nullptr, code});
   }
   options.push_back({nullptr, 0, nullptr, 0});
   return options;
 }
 
 // "-d/--drop-file" or "--line-fd": the option as the usage names it.
-std::string OptionName(const OptionSpec& spec) {
-  std::string name = "--" + std::string(spec.name);
-  if (spec.shortName != 0) name = std::string{'-', spec.shortName, '/'} + name;
+std::string OptionName(const OptionEntry& entry) {
+  std::string name = "--" + std::string(entry.name);
+  if (entry.shortName != 0) name = std::string{'-', entry.shortName, '/'} + name;
   return name;
 }
 
@@ -78,15 +78,15 @@ CommandLine Bad(std::string error) {
 }
 
 // Reads one option; the option's long name goes into `given` so its variable is not read.
-std::string ApplyOption(const OptionSpec& spec, const char* value, CommandLine& result,
+std::string ApplyOption(const OptionEntry& entry, const char* value, CommandLine& result,
                         std::set<std::string>& given) {
-  given.insert(spec.name);
-  if (std::string_view(spec.name) == "help") result.action = ProgramAction::Help;
-  if (std::string_view(spec.name) == "version") result.action = ProgramAction::Version;
-  if (std::string_view(spec.name) == "telnet") result.settings.telnet = true;
-  if (spec.reader == nullptr) return {};
-  const std::string name = OptionName(spec);
-  const std::string fault = spec.reader(value, "--" + std::string(spec.name), result.settings);
+  given.insert(entry.name);
+  if (std::string_view(entry.name) == "help") result.action = ProgramAction::Help;
+  if (std::string_view(entry.name) == "version") result.action = ProgramAction::Version;
+  if (std::string_view(entry.name) == "telnet") result.settings.telnet = true;
+  if (entry.reader == nullptr) return {};
+  const std::string name = OptionName(entry);
+  const std::string fault = entry.reader(value, "--" + std::string(entry.name), result.settings);
   return fault.empty() ? fault : name + ": " + fault;
 }
 
@@ -110,8 +110,8 @@ bool ReadOptions(std::vector<char*>& argv, CommandLine& result, std::set<std::st
   for (;;) {
     const int code = getopt_long(argc, argv.data(), ":d:n:p:hV", longOptions.data(), nullptr);
     if (code == -1) return true;
-    const OptionSpec* spec = OptionFor(code);
-    fault = spec == nullptr ? RefusedOption(code, argv) : ApplyOption(*spec, optarg, result, given);
+    const OptionEntry* entry = OptionFor(code);
+    fault = entry == nullptr ? RefusedOption(code, argv) : ApplyOption(*entry, optarg, result, given);
     if (!fault.empty()) return false;
   }
 }
@@ -147,14 +147,14 @@ void ReadComVariables(const Environment& environment, LaunchSettings& settings) 
 // Every variable whose option was not given; a variable set to nothing counts as not set.
 std::string ReadVariables(const Environment& environment, const std::set<std::string>& given,
                           LaunchSettings& settings) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.variable == nullptr || given.contains(spec.name)) continue;
-    const auto found = environment.find(spec.variable);
+  for (const OptionEntry& entry : kOptions) {
+    if (entry.variable == nullptr || given.contains(entry.name)) continue;
+    const auto found = environment.find(entry.variable);
     if (found == environment.end() || found->second.empty()) continue;
-    const std::string fault = spec.reader != nullptr
-                                  ? spec.reader(found->second, spec.variable, settings)
-                                  : ReadTelnetValue(found->second, spec.variable, settings);
-    if (!fault.empty()) return std::string(spec.variable) + ": " + fault;
+    const std::string fault = entry.reader != nullptr
+                                  ? entry.reader(found->second, entry.variable, settings)
+                                  : ReadTelnetValue(found->second, entry.variable, settings);
+    if (!fault.empty()) return std::string(entry.variable) + ": " + fault;
   }
   ReadComVariables(environment, settings);
   return {};
