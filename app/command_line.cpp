@@ -12,8 +12,6 @@
 
 #include "app/setting_values.h"
 
-extern char** environ;
-
 namespace pollwright {
 namespace {
 

@@ -41,7 +41,9 @@ StartUpReading ReadCaller(const LaunchSettings& settings, const PollConfig& conf
     return Stop("ERROR: " + config.DropFilePath + " not found or BBS type not recognized",
                 written + (exists ? ": not a drop-file kind the door reads" : ": not found"), 0);
   }
-  DropFileResult read = ReadDropFile(kind, config.DropFilePath);
+  // Opened (without regard to case, as the upper-case form is) by the path as written, which
+  // any message about the file quotes.
+  DropFileResult read = ReadDropFile(kind, written);
   if (!read.ok) return Stop(read.error, {}, kStartUpFailure);
 
   StartUpReading reading;
