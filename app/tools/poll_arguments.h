@@ -20,7 +20,7 @@ struct PollArguments {
   ExportFormat format = ExportFormat::Json;
   std::optional<std::filesystem::path> output;  // export -o; standard output without
   bool repair = false;                          // check --repair
-  std::filesystem::path directory = ".";        // -p
+  std::filesystem::path directory;              // -p; empty when not given
   std::chrono::milliseconds lockWait = std::chrono::seconds(10);
 };
 

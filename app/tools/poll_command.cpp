@@ -100,14 +100,16 @@ int Check(const PollArguments& arguments, std::ostream& out, std::ostream& error
 
 }  // namespace
 
-int RunPollCommand(const std::vector<std::string>& words, const PollContext& context,
+int PollCommand(const std::vector<std::string>& words, const PollContext& context,
                    std::ostream& out, std::ostream& errors) {
   const ParsedPollArguments parsed = ParsePollArguments(words);
   if (!parsed.arguments) {
     errors << kName << parsed.error << "\n" << PollUsage();
     return kPollUsage;
   }
-  const PollArguments& arguments = *parsed.arguments;
+  PollArguments arguments = *parsed.arguments;
+  if (arguments.directory.empty()) arguments.directory = context.doorDirectory;
+  if (arguments.directory.empty()) arguments.directory = ".";
   switch (arguments.action) {
     case PollAction::Help:
       out << PollUsage();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@ namespace pollwright {
 
 // What the command takes from where it runs.
 struct PollContext {
-  std::size_t terminalWidth = 0;  // columns of the terminal showing the output; 0: not one
+  std::size_t terminalWidth = 0;         // columns of the terminal showing the output; 0: not one
+  std::filesystem::path doorDirectory;  // the door directory without -p; empty: the current one
 };
 
 // Exit statuses: all went well; the poll's files or the topic named stood in the way (the
@@ -23,7 +25,7 @@ inline constexpr int kPollUsage = 2;
 
 // Runs the command given by `words` (those after "poll"); output on `out`, messages on
 // `errors`; gives the exit status.
-int RunPollCommand(const std::vector<std::string>& words, const PollContext& context,
+int PollCommand(const std::vector<std::string>& words, const PollContext& context,
                    std::ostream& out, std::ostream& errors);
 
 }  // namespace pollwright

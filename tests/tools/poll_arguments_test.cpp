@@ -34,7 +34,7 @@ TEST(PollArguments, ReadsEachActionWithItsTopicAndOptions) {
   EXPECT_EQ(check.directory, "/d");
   EXPECT_EQ(check.lockWait, std::chrono::seconds(2));
 
-  EXPECT_EQ(Parsed({"list"}).directory, ".");
+  EXPECT_TRUE(Parsed({"list"}).directory.empty());
   EXPECT_EQ(Parsed({"hide", "32767"}).topic, 32767);
   EXPECT_EQ(Parsed({"unhide", "--", "3"}).action, PollAction::Unhide);
   EXPECT_EQ(Parsed({}).action, PollAction::Help);

@@ -41,7 +41,7 @@ class PollCommandTest : public testing::StoreDirectory {
     words.insert(words.begin(), {"-p", dir_.string()});
     std::ostringstream out;
     std::ostringstream errors;
-    const int status = RunPollCommand(words, {}, out, errors);
+    const int status = PollCommand(words, {}, out, errors);
     return {status, out.str(), errors.str()};
   }
 };
@@ -103,7 +103,7 @@ TEST_F(PollCommandTest, AMissingDoorDirectoryIsNamedAndNothingIsCreated) {
     full.insert(full.end(), words.begin(), words.end());
     std::ostringstream out;
     std::ostringstream errors;
-    EXPECT_EQ(RunPollCommand(full, {}, out, errors), kPollFailed) << words[0];
+    EXPECT_EQ(PollCommand(full, {}, out, errors), kPollFailed) << words[0];
     EXPECT_NE(errors.str().find("There is no door directory " + missing.string()),
               std::string::npos)
         << errors.str();
