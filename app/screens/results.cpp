@@ -27,8 +27,8 @@ void DrawHeading(PollApp& app) {
 }
 
 // The entry at "Which One?", asked again while it is above the number of topics or names a
-// hidden topic. Empty when
-// the caller left the prompt blank; `error` set when the topic file could not be opened.
+// hidden topic. Empty when the caller left the prompt blank; `error` set when the topic file
+// or the topic states could not be read.
 std::string AskTopicEntry(PollApp& app, StoreError& error) {
   const ProgramColours& c = app.colours;
   for (;;) {

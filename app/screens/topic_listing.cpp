@@ -134,9 +134,7 @@ TopicListingOutcome TopicListing(PollApp& app, ListingVariant variant) {
     PrintAt(app.door, layout.firstRow + line - 1, layout.column, TopicLine(app.colours, n, topic));
     if (line < layout.linesPerPage) continue;
     line = 0;
-    if (!AskForMore(app, layout)) {
-      return {ListingResult::Stopped, std::move(file), count};
-    }
+    if (!AskForMore(app, layout)) return {ListingResult::Stopped, std::move(file), count};
   }
   if (shown == 0) return NoTopics(app, layout, *file);
   return {ListingResult::Listed, std::move(file), count};
