@@ -23,13 +23,8 @@ int Failed(std::ostream& errors, const std::string& message) {
   return kPollFailed;
 }
 
-// Names each damaged line of the states' file; the status the command ends with.
 int Finish(const std::vector<DamagedStateLine>& damaged, std::ostream& errors) {
-  for (const DamagedStateLine& line : damaged) {
-    errors << kName << kStateFileName << " line " << line.lineNumber << " is not read ("
-           << line.problem << "); the other lines are used\n";
-  }
-  return damaged.empty() ? kPollDone : kPollFailed;
+  return NameDamagedStates(damaged, "the other lines are used", errors);
 }
 
 std::optional<PollSnapshot> Snapshot(const PollArguments& arguments, std::ostream& errors) {
@@ -99,6 +94,15 @@ int Check(const PollArguments& arguments, std::ostream& out, std::ostream& error
 }
 
 }  // namespace
+
+int NameDamagedStates(const std::vector<DamagedStateLine>& damaged, const char* afterwards,
+                      std::ostream& errors) {
+  for (const DamagedStateLine& line : damaged) {
+    errors << kName << kStateFileName << " line " << line.lineNumber << " is not read ("
+           << line.problem << "); " << afterwards << "\n";
+  }
+  return damaged.empty() ? kPollDone : kPollFailed;
+}
 
 int PollCommand(const std::vector<std::string>& words, const PollContext& context,
                    std::ostream& out, std::ostream& errors) {

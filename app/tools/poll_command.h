@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/store/topic_states.h"
+
 namespace pollwright {
 
 // What the command takes from where it runs.
@@ -22,6 +24,11 @@ struct PollContext {
 inline constexpr int kPollDone = 0;
 inline constexpr int kPollFailed = 1;
 inline constexpr int kPollUsage = 2;
+
+// Names on `errors` each line of the states' file that could not be read (`afterwards` says
+// what became of it); the status a command ends with: failed when there is any.
+int NameDamagedStates(const std::vector<DamagedStateLine>& damaged, const char* afterwards,
+                      std::ostream& errors);
 
 // Runs the command given by `words` (those after "poll"); output on `out`, messages on
 // `errors`; gives the exit status.

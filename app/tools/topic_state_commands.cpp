@@ -102,13 +102,13 @@ int ChangeTopicState(const PollArguments& arguments, std::ostream& out, std::ost
   const StateChange change = ChangeOf(arguments.action, at.has_value());
   const int n = arguments.topic;
   bool changed = false;
-  std::size_t damaged = 0;
+  std::vector<DamagedStateLine> damaged;
   const StoreError written = UpdateTopicStates(
       arguments.directory,
       [&](TopicStates& states) {
         const TopicState wanted = change.apply(states.Of(n), at ? &*at : nullptr);
         changed = StateWords(wanted) != StateWords(states.Of(n));
-        damaged = states.damaged.size();
+        damaged = states.damaged;
         if (changed) states.Set(n, wanted);
         return changed;
       },
@@ -119,11 +119,8 @@ int ChangeTopicState(const PollArguments& arguments, std::ostream& out, std::ost
   }
   const std::string when = at ? " " + FormatLocalMinute(*at) : "";
   out << "Topic " << n << " " << (changed ? change.done : change.already) << when << ".\n";
-  if (damaged == 0) return kPollDone;
-  errors << "pollwright poll: " << kStateFileName << " has " << damaged
-         << " line(s) that could not be read and have no effect"
-            " (pollwright poll check names them)\n";
-  return kPollFailed;
+  return NameDamagedStates(damaged, changed ? "it is kept as a note" : "it has no effect",
+                           errors);
 }
 
 }  // namespace pollwright

@@ -120,6 +120,16 @@ TEST_F(PollCommandTest, DamagedStateLinesAreNamedAndTheRestIsUsed) {
   EXPECT_NE(list.errors.find("pollstate.txt line 2 is not read (unknown word \"hiddn\")"),
             std::string::npos)
       << list.errors;
+
+  // A change is made all the same; the damaged line is kept, as a note that has no effect.
+  const Outcome hide = Run({"hide", "1"});
+  EXPECT_EQ(hide.status, kPollFailed);
+  EXPECT_EQ(hide.out, "Topic 1 is hidden from callers.\n");
+  EXPECT_NE(hide.errors.find("line 2 is not read (unknown word \"hiddn\"); it is kept as a note"),
+            std::string::npos)
+      << hide.errors;
+  const std::string text = ReadFile("pollstate.txt");
+  EXPECT_NE(text.find("\n1 hidden closed\n# not read: 2 hiddn\n"), std::string::npos) << text;
 }
 
 TEST_F(PollCommandTest, ReadingCommandsCreateNoFile) {
