@@ -1,10 +1,14 @@
 // The exported results page opened in a real browser (headless chromium): the page it builds
-// from the file shows the callers' markup as text, a bar per choice as wide as its share, and
-// leaves hidden topics out. The export itself is made by the real binary from real files.
+// from the file shows the callers' markup as text and leaves hidden topics out, and its
+// screenshot at a phone's width shows a bar per choice filled as far as its share. The export
+// itself is made by the real binary from real files.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "poll_call.h"
 #include "support/program_run.h"
@@ -22,7 +26,10 @@ void WritePoll(const DoorDirectory& dir) {
   dir.Write("pollstate.txt", "2 hidden\n");
 }
 
-std::string DumpDom(const std::filesystem::path& page, const std::filesystem::path& profile) {
+// Runs headless chromium on `page` with `what` (--dump-dom, --screenshot=...), a fresh
+// profile of its own and nothing fetched from the network; what it printed.
+std::string Browse(const std::filesystem::path& page, const std::vector<std::string>& what) {
+  const std::filesystem::path profile = page.parent_path() / "browser-profile";
   std::vector<std::string> command = {"/usr/bin/chromium",
                                       "--headless",
                                       "--disable-gpu",
@@ -32,11 +39,70 @@ std::string DumpDom(const std::filesystem::path& page, const std::filesystem::pa
                                       "--disable-sync",
                                       "--user-data-dir=" + profile.string()};
   if (::geteuid() == 0) command.push_back("--no-sandbox");
-  command.push_back("--dump-dom");
+  command.insert(command.end(), what.begin(), what.end());
   command.push_back("file://" + page.string());
   const ProgramRun run = RunProgram(command, page.parent_path(), std::chrono::seconds(90));
   EXPECT_EQ(run.status, 0) << run.errors;
+  std::filesystem::remove_all(profile);
   return run.out;
+}
+
+// The pixels of a PNG file as RGB rows.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+  bool Is(int x, int y, int r, int g, int b) const {
+    const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    return std::abs(p[0] - r) <= 4 && std::abs(p[1] - g) <= 4 && std::abs(p[2] - b) <= 4;
+  }
+};
+
+Picture ReadPng(const std::filesystem::path& path) {
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  Picture picture;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+  image.format = PNG_FORMAT_RGB;
+  picture.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return {};
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  return picture;
+}
+
+// The bars of the page from top to bottom, each as the part of its track that is filled:
+// a bar is a run of at least 8 rows (a bar is about 14 pixels high; the cards' shadows are a
+// few rows of a similar grey) whose pixels are mostly the track's grey or the fill's blue,
+// measured on its middle row (the rounded ends only soften its first and last rows).
+std::vector<double> FilledParts(const Picture& picture) {
+  const auto fill = [&](int x, int y) { return picture.Is(x, y, 0x2f, 0x6f, 0xde); };
+  const auto track = [&](int x, int y) { return picture.Is(x, y, 0xe3, 0xe6, 0xea); };
+  std::vector<int> barRows;
+  for (int y = 0; y < picture.height; ++y) {
+    int painted = 0;
+    for (int x = 0; x < picture.width; ++x) painted += fill(x, y) || track(x, y) ? 1 : 0;
+    if (painted > picture.width / 2) barRows.push_back(y);
+  }
+  std::vector<double> parts;
+  for (std::size_t first = 0; first < barRows.size();) {
+    std::size_t last = first;
+    while (last + 1 < barRows.size() && barRows[last + 1] == barRows[last] + 1) ++last;
+    if (barRows[last] - barRows[first] + 1 < 8) {
+      first = last + 1;
+      continue;
+    }
+    const int y = (barRows[first] + barRows[last]) / 2;
+    int filled = 0;
+    int whole = 0;
+    for (int x = 0; x < picture.width; ++x) {
+      filled += fill(x, y) ? 1 : 0;
+      whole += fill(x, y) || track(x, y) ? 1 : 0;
+    }
+    parts.push_back(static_cast<double>(filled) / whole);
+    first = last + 1;
+  }
+  return parts;
 }
 
 TEST(PollPageBrowser, ThePageShowsBarsAndTheCallersMarkupAsText) {
@@ -47,7 +113,7 @@ TEST(PollPageBrowser, ThePageShowsBarsAndTheCallersMarkupAsText) {
       {"-p", dir.Path().string(), "export", "--format", "html", "-o", page.string()}, dir.Path());
   ASSERT_EQ(exported.status, 0) << exported.errors;
 
-  const std::string dom = DumpDom(page, dir.Path() / "browser-profile");
+  const std::string dom = Browse(page, {"--dump-dom"});
   ASSERT_NE(dom.find("</html>"), std::string::npos) << dom;
   // The markup callers typed is text in the page, not elements of it.
   EXPECT_NE(dom.find("Caf\u00e9 &lt;b&gt;\"quoted\", &amp; more&lt;/b&gt;"), std::string::npos)
@@ -64,6 +130,27 @@ TEST(PollPageBrowser, ThePageShowsBarsAndTheCallersMarkupAsText) {
   EXPECT_NE(dom.find(">Open<"), std::string::npos);
   EXPECT_EQ(dom.find("Buy"), std::string::npos);
   EXPECT_EQ(dom.find("<script"), std::string::npos);
+}
+
+TEST(PollPageBrowser, OnAPhonesScreenEachBarIsFilledAsFarAsItsShare) {
+  DoorDirectory dir("tools-screenshot");
+  WritePoll(dir);
+  dir.Write("topic3.dat", "");
+  const std::filesystem::path page = dir.Path() / "results.html";
+  const ProgramRun exported =
+      RunPollTool({"-p", dir.Path().string(), "export", "--format", "html", "-o", page.string()},
+                  dir.Path());
+  ASSERT_EQ(exported.status, 0) << exported.errors;
+  const std::filesystem::path shot = dir.Path() / "phone.png";
+  Browse(page, {"--hide-scrollbars", "--force-device-scale-factor=1", "--window-size=412,900",
+                "--screenshot=" + shot.string()});
+  const Picture picture = ReadPng(shot);
+  ASSERT_EQ(picture.width, 412);
+  // Topic 1: 2 of 3 votes and 1 of 3; the hidden topic 2 has no bar.
+  const std::vector<double> parts = FilledParts(picture);
+  ASSERT_EQ(parts.size(), 2u) << ::testing::PrintToString(parts);
+  EXPECT_NEAR(parts[0], 0.67, 0.02);
+  EXPECT_NEAR(parts[1], 0.33, 0.02);
 }
 
 TEST(PollPageBrowser, TheCsvAndJsonOfTheSamePollCarryTheTextAsUtf8) {
