@@ -49,8 +49,7 @@ int Show(const PollArguments& arguments, const PollContext& context, std::ostrea
   if (!poll) return kPollFailed;
   const int n = arguments.topic;
   if (n > static_cast<int>(poll->topics.size())) {
-    return Failed(errors, "there is no topic " + std::to_string(n) + " (the poll has " +
-                              std::to_string(poll->topics.size()) + " topics)");
+    return Failed(errors, NoSuchTopic(n, static_cast<int>(poll->topics.size())));
   }
   StoreError error;
   const auto votes = ReadVotes(arguments.directory, n, arguments.lockWait, error);

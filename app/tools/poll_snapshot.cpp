@@ -89,6 +89,11 @@ std::optional<int> CountTopics(const fs::path& directory, LockWait wait, StoreEr
   return count;
 }
 
+std::string NoSuchTopic(int n, int topicCount) {
+  return "there is no topic " + std::to_string(n) + " (the poll has " +
+         std::to_string(topicCount) + (topicCount == 1 ? " topic)" : " topics)");
+}
+
 std::optional<std::vector<VoteRecord>> ReadVotes(const fs::path& directory, int n, LockWait wait,
                                                  StoreError& error) {
   std::vector<VoteRecord> records;

@@ -44,6 +44,9 @@ std::optional<PollSnapshot> ReadPollSnapshot(const std::filesystem::path& direct
 std::optional<int> CountTopics(const std::filesystem::path& directory, LockWait wait,
                                StoreError& error);
 
+// "there is no topic 9 (the poll has 4 topics)".
+std::string NoSuchTopic(int n, int topicCount);
+
 // The vote records of topic `n` (none without a vote file).
 std::optional<std::vector<VoteRecord>> ReadVotes(const std::filesystem::path& directory, int n,
                                                  LockWait wait, StoreError& error);

@@ -84,8 +84,7 @@ bool TopicExists(const PollArguments& arguments, std::ostream& errors) {
     return false;
   }
   if (arguments.topic <= *count) return true;
-  errors << "pollwright poll: there is no topic " << arguments.topic << " (the poll has " << *count
-         << (*count == 1 ? " topic" : " topics") << ")\n";
+  errors << "pollwright poll: " << NoSuchTopic(arguments.topic, *count) << "\n";
   return false;
 }
 

@@ -7,7 +7,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "poll_call.h"
 #include "support/program_run.h"
@@ -191,6 +193,52 @@ TEST(PollToolsDoor, AFileLockedForLongIsReportedAndNothingIsWritten) {
   }
   ::close(fd);
   EXPECT_EQ(dir.Read("TOPICS.DAT"), NumberedTopics(1) + "torn");
+}
+
+// The poll command run by a user who may read the door directory but not write to it: as
+// root, the command runs as nobody; otherwise the directory is made read-only.
+ProgramRun RunWithoutWriting(const DoorDirectory& dir, const std::vector<std::string>& words) {
+  std::vector<std::string> command;
+  if (::geteuid() == 0) {
+    command = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  } else {
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms(0555));
+  }
+  command.insert(command.end(), {POLLWRIGHT_BINARY, "poll", "-p", dir.Path().string()});
+  command.insert(command.end(), words.begin(), words.end());
+  const ProgramRun run = RunProgram(command, "/");
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms(0755));
+  return run;
+}
+
+TEST(PollToolsDoor, ADoorDirectoryThatCannotBeWrittenIsNamedAndNothingChanges) {
+  DoorDirectory dir("tools-read-only");
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms(0755));
+  dir.Write("TOPICS.DAT", NumberedTopics(2) + "torn");
+  const struct {
+    std::vector<std::string> words;
+    std::string says;
+  } cases[] = {
+      {{"hide", "1"}, "Could not write pollstate.txt: Permission denied"},
+      {{"check", "--repair"}, "Could not open TOPICS.DAT: Permission denied"},
+      {{"export", "--format", "csv", "-o", (dir.Path() / "poll.csv").string()},
+       "Could not write " + (dir.Path() / "poll.csv").string() + ": Permission denied"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = RunWithoutWriting(dir, c.words);
+    EXPECT_EQ(run.status, 1) << c.words[0] << ": " << run.errors;
+    EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+  }
+  // Reading needs no writing.
+  const ProgramRun list = RunWithoutWriting(dir, {"list"});
+  EXPECT_EQ(list.status, 0) << list.errors;
+  EXPECT_NE(list.out.find("Topic number 2"), std::string::npos);
+  EXPECT_EQ(dir.Read("TOPICS.DAT"), NumberedTopics(2) + "torn");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"TOPICS.DAT"});
 }
 
 }  // namespace
