@@ -123,16 +123,19 @@ Next VoteOnce(PollApp& app) {
   PrintAt(app.door, 18, 31, app.colours.AnsiHiGreen + "#" + key + ", are you sure?");
   if (WaitForYesNo(app.door) == 'N') return Next::StartOver;
 
-  // The sysop may have closed or hidden the topic while the caller chose.
-  if (RefusesVote(app, n, error)) return error.ok ? RefuseClosedTopic(app) : Fail(app, error);
-
   // The check is made again under the file's lock, so a caller on two nodes at once still
-  // votes only once.
-  switch (votes->AppendVoteIfNotVoted(name, key[0], error)) {
+  // votes only once; so is the topic's state, which the sysop may have changed while the
+  // caller chose.
+  const VoteGate closed = [&app, n](StoreError& stateError) {
+    return RefusesVote(app, n, stateError);
+  };
+  switch (votes->AppendVoteIfNotVoted(name, key[0], error, closed)) {
     case VoteOutcome::Stored:
       break;
     case VoteOutcome::AlreadyVoted:
       return RefuseSecondVote(app);
+    case VoteOutcome::Refused:
+      return RefuseClosedTopic(app);
     case VoteOutcome::Failed:
       return Fail(app, error);
   }

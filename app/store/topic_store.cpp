@@ -122,10 +122,15 @@ StoreError VoteFile::AppendVote(std::string_view name, char digit) {
   return file_.AppendRecord(VoteRecord{std::string(name), digit}.Encode());
 }
 
-VoteOutcome VoteFile::AppendVoteIfNotVoted(std::string_view name, char digit,
-                                           StoreError& error) {
+VoteOutcome VoteFile::AppendVoteIfNotVoted(std::string_view name, char digit, StoreError& error,
+                                           const VoteGate& refuses) {
   const std::optional<DataFile::Lock> lock = file_.LockForWriting(error);
   if (!lock) return VoteOutcome::Failed;
+  if (refuses) {
+    const bool refused = refuses(error);
+    if (!error.ok) return VoteOutcome::Failed;
+    if (refused) return VoteOutcome::Refused;
+  }
   const std::optional<bool> voted = FindVoter(file_, *lock, name, error);
   if (!voted) return VoteOutcome::Failed;
   if (*voted) return VoteOutcome::AlreadyVoted;

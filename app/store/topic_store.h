@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,7 +59,11 @@ StoreError RemoveEmptyTopicFile(const std::filesystem::path& directory);
 // "topic" + n + ".dat".
 std::string VoteFileName(int topicNumber);
 
-enum class VoteOutcome { Stored, AlreadyVoted, Failed };
+enum class VoteOutcome { Stored, AlreadyVoted, Refused, Failed };
+
+// Asked under the vote file's lock whether the topic still takes votes: true to refuse the
+// vote; `error` set when it cannot tell.
+using VoteGate = std::function<bool(StoreError& error)>;
 
 class VoteFile {
  public:
@@ -80,8 +85,10 @@ class VoteFile {
   // Appends one vote after the last record present at the moment of writing.
   StoreError AppendVote(std::string_view name, char digit);
   // The has-voted check and the append under one lock, so one caller on two nodes cannot
-  // vote twice on a topic.
-  VoteOutcome AppendVoteIfNotVoted(std::string_view name, char digit, StoreError& error);
+  // vote twice on a topic. `refuses`, when given, is asked under that lock too, so a topic
+  // closed by someone who held the lock while closing it takes no vote after that.
+  VoteOutcome AppendVoteIfNotVoted(std::string_view name, char digit, StoreError& error,
+                                   const VoteGate& refuses = {});
   VoteRecord ReadVote(int i, StoreError& error) const;
   void Close();
 

@@ -1,9 +1,13 @@
 // Closing, reopening, hiding and unhiding a topic.
 #include "app/tools/topic_state_commands.h"
 
+#include <functional>
 #include <ostream>
 
+#include "app/shared/case_insensitive_path.h"
+#include "app/store/data_file.h"
 #include "app/store/state_file.h"
+#include "app/store/topic_store.h"
 #include "app/tools/poll_command.h"
 #include "app/tools/poll_snapshot.h"
 
@@ -15,6 +19,7 @@ struct StateChange {
   TopicState (*apply)(TopicState state, const LocalMinute* closeAt) = nullptr;
   const char* done = "";
   const char* already = "";
+  bool refusesVotes = false;  // the topic takes no vote from the moment the change is made
 };
 
 TopicState Close(TopicState s, const LocalMinute* at) {
@@ -39,14 +44,15 @@ TopicState Unhide(TopicState s, const LocalMinute*) {
 StateChange ChangeOf(PollAction action, bool timed) {
   switch (action) {
     case PollAction::Close:
-      if (timed) return {Close, "will close at", "already closes at"};
-      return {Close, "is closed: it keeps its votes and takes no new ones", "is already closed"};
+      if (timed) return {Close, "will close at", "already closes at", false};
+      return {Close, "is closed: it keeps its votes and takes no new ones", "is already closed",
+              true};
     case PollAction::Reopen:
-      return {Reopen, "is open for votes again", "is already open"};
+      return {Reopen, "is open for votes again", "is already open", false};
     case PollAction::Hide:
-      return {Hide, "is hidden from callers", "is already hidden"};
+      return {Hide, "is hidden from callers", "is already hidden", true};
     case PollAction::Unhide:
-      return {Unhide, "is shown to callers again", "is not hidden"};
+      return {Unhide, "is shown to callers again", "is not hidden", false};
     case PollAction::List:
     case PollAction::Show:
     case PollAction::Export:
@@ -76,6 +82,24 @@ std::optional<LocalMinute> CloseTime(const std::string& text, std::ostream& erro
   return at;
 }
 
+// Runs `write` with topic n's vote file locked, so that a node storing a vote (which asks for
+// the topic's state under that file's lock) either finishes first or sees the new state. A
+// topic without a vote file has no vote being stored. The exit status.
+int WithVotesHeld(const PollArguments& arguments, std::ostream& errors,
+                  const std::function<int()>& write) {
+  const std::string name = VoteFileName(arguments.topic);
+  if (!FindPathIgnoringCase(arguments.directory / name)) return write();
+  StoreError error;
+  std::optional<DataFile> file = DataFile::Open(arguments.directory, name, VoteRecord::kSize,
+                                                OpenMode::ReadOnly, error, IfMissing::Fail);
+  if (file) file->LimitLockWait(arguments.lockWait);
+  const std::optional<DataFile::Lock> lock =
+      file ? file->LockForReading(error) : std::nullopt;
+  if (lock) return write();
+  errors << "pollwright poll: " << error.message << "\n";
+  return kPollFailed;
+}
+
 bool TopicExists(const PollArguments& arguments, std::ostream& errors) {
   StoreError error;
   const std::optional<int> count = CountTopics(arguments.directory, arguments.lockWait, error);
@@ -88,17 +112,9 @@ bool TopicExists(const PollArguments& arguments, std::ostream& errors) {
   return false;
 }
 
-}  // namespace
-
-int ChangeTopicState(const PollArguments& arguments, std::ostream& out, std::ostream& errors) {
-  int status = kPollFailed;
-  std::optional<LocalMinute> at;
-  if (arguments.closeAt) {
-    at = CloseTime(*arguments.closeAt, errors, status);
-    if (!at) return status;
-  }
-  if (!TopicExists(arguments, errors)) return kPollFailed;
-  const StateChange change = ChangeOf(arguments.action, at.has_value());
+// Writes the topic's new state; the exit status.
+int WriteState(const PollArguments& arguments, const StateChange& change,
+               const std::optional<LocalMinute>& at, std::ostream& out, std::ostream& errors) {
   const int n = arguments.topic;
   bool changed = false;
   std::vector<DamagedStateLine> damaged;
@@ -120,6 +136,21 @@ int ChangeTopicState(const PollArguments& arguments, std::ostream& out, std::ost
   out << "Topic " << n << " " << (changed ? change.done : change.already) << when << ".\n";
   return NameDamagedStates(damaged, changed ? "it is kept as a note" : "it has no effect",
                            errors);
+}
+
+}  // namespace
+
+int ChangeTopicState(const PollArguments& arguments, std::ostream& out, std::ostream& errors) {
+  int status = kPollFailed;
+  std::optional<LocalMinute> at;
+  if (arguments.closeAt) {
+    at = CloseTime(*arguments.closeAt, errors, status);
+    if (!at) return status;
+  }
+  if (!TopicExists(arguments, errors)) return kPollFailed;
+  const StateChange change = ChangeOf(arguments.action, at.has_value());
+  const auto write = [&] { return WriteState(arguments, change, at, out, errors); };
+  return change.refusesVotes ? WithVotesHeld(arguments, errors, write) : write();
 }
 
 }  // namespace pollwright

@@ -195,6 +195,32 @@ TEST(PollToolsDoor, AFileLockedForLongIsReportedAndNothingIsWritten) {
   EXPECT_EQ(dir.Read("TOPICS.DAT"), NumberedTopics(1) + "torn");
 }
 
+TEST(PollToolsDoor, ClosingWaitsForAVoteBeingStored) {
+  DoorDirectory dir("tools-vote-held");
+  dir.Write("TOPICS.DAT", NumberedTopics(1));
+  dir.Write("topic1.dat", VoteBytes("Ann Able", '1'));
+  // A node in the middle of storing a vote holds the vote file locked for writing.
+  const int fd = ::open((dir.Path() / "topic1.dat").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+  for (const char* action : {"close", "hide"}) {
+    const ProgramRun held = RunPollTool(
+        {"-p", dir.Path().string(), action, "1", "--lock-wait", "1"}, dir.Path());
+    EXPECT_EQ(held.status, 1) << held.out;
+    EXPECT_NE(held.errors.find("topic1.dat: another program keeps it locked"), std::string::npos)
+        << held.errors;
+  }
+  EXPECT_FALSE(dir.Exists("pollstate.txt"));
+  // A closing time ahead refuses no vote now, so it does not wait.
+  ASSERT_TRUE(Tool(dir, {"close", "1", "--at", "2999-01-01 00:00", "--lock-wait", "1"}, 0,
+                   "Topic 1 will close at 2999-01-01 00:00."));
+  ::close(fd);
+  ASSERT_TRUE(Tool(dir, {"close", "1"}, 0, "Topic 1 is closed"));
+}
+
 // The poll command run by a user who may read the door directory but not write to it: as
 // root, the command runs as nobody; otherwise the directory is made read-only.
 ProgramRun RunWithoutWriting(const DoorDirectory& dir, const std::vector<std::string>& words) {

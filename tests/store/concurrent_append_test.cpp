@@ -105,6 +105,7 @@ TEST_F(ConcurrentAppendTest, CheckedVotesRacingFromEveryNodeStoreOneVotePerCalle
               break;
             case VoteOutcome::AlreadyVoted:
               break;
+            case VoteOutcome::Refused:
             case VoteOutcome::Failed:
               return 255;
           }

@@ -119,6 +119,26 @@ TEST_F(VoteFileTest, FindsVotersAcrossReadBlocksAndInAPartialLastRecord) {
   EXPECT_EQ(file.ReadVote(9001, error).ChoiceDigit, ' ');
 }
 
+TEST_F(VoteFileTest, CheckedAppendAsksTheGateUnderTheLockAndStoresNothingWhenRefused) {
+  VoteFile file = OpenVotes(dir_, 4);
+  StoreError error;
+  int asked = 0;
+  const VoteGate refuse = [&asked](StoreError&) { return ++asked > 0; };
+  EXPECT_EQ(file.AppendVoteIfNotVoted("Jane Doe", '2', error, refuse), VoteOutcome::Refused);
+  const VoteGate cannotTell = [](StoreError& gateError) {
+    gateError = {false, "Could not read pollstate.txt: Is a directory"};
+    return false;
+  };
+  EXPECT_EQ(file.AppendVoteIfNotVoted("Jane Doe", '2', error, cannotTell), VoteOutcome::Failed);
+  EXPECT_EQ(error.message, "Could not read pollstate.txt: Is a directory");
+  EXPECT_EQ(ReadFile("topic4.dat"), "");
+  error = {};
+  const VoteGate open = [](StoreError&) { return false; };
+  EXPECT_EQ(file.AppendVoteIfNotVoted("Jane Doe", '2', error, open), VoteOutcome::Stored);
+  EXPECT_EQ(ReadFile("topic4.dat"), Vote("Jane Doe", '2'));
+  EXPECT_EQ(asked, 1);
+}
+
 TEST_F(VoteFileTest, CheckedAppendStoresOneVotePerCaller) {
   VoteFile file = OpenVotes(dir_, 4);
   StoreError error;
