@@ -67,8 +67,14 @@ bool TakeOption(const std::vector<std::string>& words, std::size_t& i, Words& ou
     name = word.substr(0, 2);
     value = word.substr(2);
   }
-  if (name == "--repair" && !value) return out.repair = true;
-  if ((name == "-h" || name == "--help") && !value) return out.help = true;
+  if (name == "--repair" && !value) {
+    out.repair = true;
+    return true;
+  }
+  if ((name == "-h" || name == "--help") && !value) {
+    out.help = true;
+    return true;
+  }
   const std::optional<std::string> option = ValueOption(name);
   if (!option) {
     error = "unknown option " + word;
