@@ -16,10 +16,15 @@ void TextScreen::WriteCells(int row, int column, std::string_view text,
   if (first > last) return;
   Cell* cell = &cells_[IndexOf(row, first)];
   const char* byte = text.data() + (first - start);
+  // The status rows are rewritten with what they already hold on every time check: only a
+  // real change counts as one for the display.
+  bool changed = false;
   for (int c = first; c <= last; ++c) {
-    *cell++ = Cell{static_cast<std::uint8_t>(*byte++), attribute};
+    const Cell wanted{static_cast<std::uint8_t>(*byte++), attribute};
+    changed = changed || !(*cell == wanted);
+    *cell++ = wanted;
   }
-  ++generation_;
+  if (changed) ++generation_;
 }
 
 bool TextScreen::ClipRect(int& top, int& left, int& bottom, int& right) {

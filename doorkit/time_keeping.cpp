@@ -3,6 +3,8 @@
 #include "doorkit/door.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <limits>
 #include <string>
 
@@ -52,6 +54,8 @@ void Door::DoorPoll(int mode) {
   const std::int32_t left = static_cast<std::int32_t>(std::clamp<std::int64_t>(
       wide, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
   WriteMinutesField(left);
+  timeChangeTick_ = WakeTickAfter(static_cast<std::int32_t>(tick / kTicksPerSecond),
+                                  SecondsUntilTimeChange(left));
   PresentIfDue(tick);
   if (left <= 0) DoorTimeOut();
 
@@ -63,17 +67,39 @@ void Door::DoorPoll(int mode) {
   }
 }
 
+std::int32_t Door::SecondsUntilTimeChange(std::int32_t secondsLeft) const {
+  // The time-out comes when nothing is left.
+  std::int32_t ahead = std::max(secondsLeft, 1);
+  // The minutes shown, secondsLeft / 60 + 1, drop when the count passes below a multiple of 60.
+  if (settings_[SettingEntry::StatusLineOn] != 0 && settings_[SettingEntry::TimeCounting] == 1 &&
+      secondsLeft > 0) {
+    ahead = std::min(ahead, secondsLeft % kSecondsPerMinute + 1);
+  }
+  const std::int16_t lowTime = settings_[SettingEntry::LowTimeSeconds];
+  if (!lowTimeWarned_ && lowTime > 0 && secondsLeft >= lowTime) {
+    ahead = std::min(ahead, secondsLeft - lowTime + 1);
+  }
+  return ahead;
+}
+
+// Runs after every print: the number is formatted in place and written with the suffix behind
+// it, without building a text for it.
 void Door::WriteMinutesField(std::int32_t secondsLeft) {
   if (settings_[SettingEntry::StatusLineOn] == 0) return;
-  std::string field;
-  if (settings_[SettingEntry::TimeCounting] == 1) {
-    const std::int32_t minutes = secondsLeft / kSecondsPerMinute + 1;
-    field = (minutes >= 0 ? " " : "") + std::to_string(minutes) +
-            text_[TextEntry::MinutesSuffixText];
-  } else {
-    field = text_[TextEntry::PausedText];
+  const std::uint8_t attribute = StatusAttribute();
+  if (settings_[SettingEntry::TimeCounting] != 1) {
+    screen_.WriteCells(kMinutesRow, kMinutesColumn, text_[TextEntry::PausedText], attribute);
+    return;
   }
-  screen_.WriteCells(kMinutesRow, kMinutesColumn, field, StatusAttribute());
+  const std::int32_t minutes = secondsLeft / kSecondsPerMinute + 1;
+  std::array<char, 16> number{};
+  char* end = number.data();
+  if (minutes >= 0) *end++ = ' ';
+  end = std::to_chars(end, number.data() + number.size(), minutes).ptr;
+  const std::string_view shown(number.data(), static_cast<std::size_t>(end - number.data()));
+  screen_.WriteCells(kMinutesRow, kMinutesColumn, shown, attribute);
+  screen_.WriteCells(kMinutesRow, kMinutesColumn + static_cast<int>(shown.size()),
+                     text_[TextEntry::MinutesSuffixText], attribute);
 }
 
 void Door::DoorTimeOut() {
