@@ -1,0 +1,110 @@
+// Paging through the largest topic list, and the start-up to the whole title screen: the door
+// against a C program sending the same bytes (recorded from the door in the same run).
+#include <algorithm>
+#include <fstream>
+#include <thread>
+
+#include "app/topic_records.h"
+#include "bench/table/door_nodes.h"
+#include "bench/table/live_rows.h"
+
+namespace pollwright::bench {
+namespace {
+
+constexpr int kTopics = 32767;
+constexpr std::string_view kMore = "More?(Y/N)";
+constexpr std::string_view kListEnd = "Press a key...";
+constexpr int kStarts = 15;
+
+void WriteFullTopicFile(const testing::DoorDirectory& directory) {
+  std::ofstream topics(directory.Path() / "TOPICS.DAT", std::ios::binary);
+  for (int i = 1; i <= kTopics; ++i) {
+    TopicRecord topic;
+    topic.CreatorName = "Caller " + std::to_string(i);
+    topic.TopicText = "Question number " + std::to_string(i) + "?";
+    topic.ChoiceText = {"Yes", "No", "Perhaps", "", "", ""};
+    topics << topic.Encode();
+  }
+}
+
+// Answers Y at every "More?" until `end` arrives; false when the pager stops answering.
+bool PageToTheEnd(LiveProcess& pager, std::size_t from, std::string_view end) {
+  std::size_t at = from;
+  for (;;) {
+    const std::size_t found = pager.WaitForEither(kMore, end, at);
+    if (found == std::string::npos) return false;
+    if (pager.Received().compare(found, end.size(), end) == 0) return true;
+    at = found + kMore.size();
+    pager.Send("Y");
+  }
+}
+
+std::string WriteRecording(const testing::DoorDirectory& directory, const std::string& name,
+                           std::string_view bytes) {
+  const std::string path = (directory.Path() / name).string();
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+}  // namespace
+
+TableRow PagingRow() {
+  TableRow row{"Paging through 32767 topics (Y at every More?)", 0, 0, "ms cpu", "<= 1.3 x C pager"};
+  auto directory = MakeDoorDirectory("paging");
+  WriteFullTopicFile(*directory);
+  Node door = StartDoor(std::move(directory));
+  if (!ToMainMenu(*door.process)) return row;
+  door.process->Drain(std::chrono::milliseconds(200));
+  const std::size_t start = door.process->Received().size();
+  const std::int64_t before = CpuNanoseconds(door.process->Pid());
+  door.process->Send("L");
+  if (!PageToTheEnd(*door.process, start, kListEnd)) return row;
+  row.ours = static_cast<double>(CpuNanoseconds(door.process->Pid()) - before) * 1e-6;
+
+  const std::string listing = door.process->Received().substr(start);
+  const std::string path = WriteRecording(*door.directory, "listing.bin", listing);
+  Node pager = StartBaseline("c_replay", {path, "pages", std::string(kMore)});
+  const std::int64_t pagerBefore = CpuNanoseconds(pager.process->Pid());
+  pager.process->Send("L");
+  if (!PageToTheEnd(*pager.process, 0, kListEnd)) return row;
+  row.baseline = static_cast<double>(CpuNanoseconds(pager.process->Pid()) - pagerBefore) * 1e-6;
+  row.met = row.baseline > 0 && row.Ratio() <= 1.3;
+  return row;
+}
+
+namespace {
+
+// Processor time from fork to the last byte of `expected` on the line, in milliseconds.
+double StartCpu(Node node, std::size_t expected) {
+  if (!node.process->WaitForBytes(expected)) return -1;
+  return static_cast<double>(CpuNanoseconds(node.process->Pid())) * 1e-6;
+}
+
+}  // namespace
+
+TableRow StartUpRow() {
+  TableRow row{"Start-up, exec to the whole title screen on the line", 0, 0, "ms cpu",
+               "<= 1.3 x C writer"};
+  // The first start records what the title screen is on the line.
+  Node first = StartDoor(MakeDoorDirectory("start", true));
+  first.process->WaitFor("\x1b[2J");
+  first.process->Drain(std::chrono::milliseconds(500));
+  const std::string title = first.process->Received();
+  const std::string path = WriteRecording(*first.directory, "title.bin", title);
+  std::vector<double> door, baseline;
+  for (int i = 0; i < kStarts; ++i) {
+    door.push_back(StartCpu(StartDoor(MakeDoorDirectory("start", true)), title.size()));
+    baseline.push_back(StartCpu(StartBaseline("c_replay", {path, "once"}), title.size()));
+  }
+  row.ours = Median(door);
+  row.baseline = Median(baseline);
+  row.met = row.ours > 0 && row.Ratio() <= 1.3;
+  return row;
+}
+
+}  // namespace pollwright::bench
