@@ -10,11 +10,11 @@
 #include <functional>
 #include <iterator>
 
-#include "app/topic_store.h"
+#include "app/store/topic_store.h"
 #include "bench/baselines/baselines.h"
 #include "bench/table/console_terminal.h"
 #include "bench/table/table_row.h"
-#include "doorkit/local_screen.h"
+#include "doorkit/screen/local_screen.h"
 #include "support/door_process.h"
 
 namespace pollwright::bench {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <thread>
 
-#include "app/topic_records.h"
+#include "app/store/topic_records.h"
 #include "bench/table/door_nodes.h"
 #include "bench/table/live_rows.h"
 

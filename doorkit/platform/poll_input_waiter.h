@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "doorkit/platform/input_waiter.h"
+#include "doorkit/devices/input_waiter.h"
 #include "doorkit/platform/wall_clock_ticks.h"
 
 namespace pollwright {
