@@ -61,13 +61,10 @@ std::uint8_t BufferedLinePort::ReadByte() { return received_.Pop(); }
 
 bool BufferedLinePort::CarrierLost() {
   if (!open_) return false;
-  if (LookDue()) {
-    ReadAvailable();
-    PollHangUp();
-  } else if (writeFd_ != readFd_) {
-    // A second descriptor for writing is not waited on: its hang-up is looked for each time.
-    PollHangUp();
-  }
+  if (LookDue()) ReadAvailable();
+  // A read shows the end of the line (end of file, an error); a full receive buffer, which
+  // cannot be read into, and a second descriptor for writing, which is not waited on, are asked.
+  if (received_.Space() == 0 || writeFd_ != readFd_) PollHangUp();
   // After a hang-up what is left is read out, up to the end that stops the waits on it.
   if (hungUp_ && !readEnded_) ReadAvailable();
   return hungUp_ || CarrierSignalOff();

@@ -32,7 +32,7 @@ class FakeClock final : public TickClock {
 
 // Each wait lets one tick pass (after running the hook, which may deliver input); with
 // `sleeps` on, the clock moves on to the tick the door asked to be woken at, as a sleeping
-// door's would.
+// door's would, unless `inputWaiting` says a key is there to wake it at once.
 class FakeWaiter final : public InputWaiter {
  public:
   explicit FakeWaiter(FakeClock& clock) : clock_(clock) {}
@@ -41,9 +41,11 @@ class FakeWaiter final : public InputWaiter {
     if (onWait) onWait();
     const std::uint32_t target = wakeTick % 1573040u;
     const std::uint32_t ahead = (target + 1573040u - clock_.tick) % 1573040u;
-    clock_.Advance(sleeps && ahead > 0 ? ahead : 1);
+    const bool woken = inputWaiting && inputWaiting();
+    clock_.Advance(sleeps && !woken && ahead > 0 ? ahead : 1);
   }
   std::function<void()> onWait;
+  std::function<bool()> inputWaiting;
   long waits = 0;
   bool sleeps = false;
 
@@ -206,6 +208,9 @@ struct FakePlatform {
   FakeProgramEnd end;
   FakeTermination termination;
   Platform platform{clock, waiter, keyboard, display, shell, lines, multitasker, end, termination};
+  FakePlatform() {
+    waiter.inputWaiting = [this] { return !line.incoming.empty() || !keyboard.keys.empty(); };
+  }
 };
 
 }  // namespace pollwright::testing
