@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -125,7 +126,14 @@ class Door {
   std::int32_t lastPollSecond_ = 0;
   std::int32_t midnightSeconds_ = 0;
   // The tick at which the routine time check next has something new to do, as of the last one.
-  std::uint32_t timeChangeTick_ = 0;
+  std::uint32_t TimeChangeTick() const;
+  // What the last routine time check found: its door second and the seconds left.
+  std::int32_t timeCheckSecond_ = 0;
+  std::int32_t timeCheckLeft_ = 0;
+  // The minutes field as last formatted, for the minutes it shows (formatted again only when
+  // they change; the time check runs after every print).
+  std::string minutesField_;
+  std::int64_t minutesFormatted_ = std::numeric_limits<std::int64_t>::min();
   // End of session core
 
   // Key input and sysop state

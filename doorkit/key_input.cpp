@@ -67,7 +67,7 @@ std::int16_t Door::DoorWaitKey() {
     }
     const std::int32_t nextIdleStep =
         warned ? idleLimit_ + 1 : idleLimit_ - kIdleWarningLead + 1;
-    WaitForInput(std::min(timeChangeTick_, WakeTickAfter(second, nextIdleStep - idle)));
+    WaitForInput(std::min(TimeChangeTick(), WakeTickAfter(second, nextIdleStep - idle)));
   }
 }
 
@@ -84,7 +84,7 @@ std::string Door::DoorWaitAnyKey() {
   for (;;) {
     std::string key = DoorInkey();
     if (!key.empty()) return key;
-    WaitForInput(timeChangeTick_);
+    WaitForInput(TimeChangeTick());
   }
 }
 

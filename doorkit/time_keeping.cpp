@@ -54,8 +54,8 @@ void Door::DoorPoll(int mode) {
   const std::int32_t left = static_cast<std::int32_t>(std::clamp<std::int64_t>(
       wide, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
   WriteMinutesField(left);
-  timeChangeTick_ = WakeTickAfter(static_cast<std::int32_t>(tick / kTicksPerSecond),
-                                  SecondsUntilTimeChange(left));
+  timeCheckSecond_ = static_cast<std::int32_t>(tick / kTicksPerSecond);
+  timeCheckLeft_ = left;
   PresentIfDue(tick);
   if (left <= 0) DoorTimeOut();
 
@@ -65,6 +65,10 @@ void Door::DoorPoll(int mode) {
     DoorPrintNoPoll(kitLineEnd_ + text_[TextEntry::LowTimeWarningText] + kitLineEnd_);
     lowTimeWarned_ = true;
   }
+}
+
+std::uint32_t Door::TimeChangeTick() const {
+  return WakeTickAfter(timeCheckSecond_, SecondsUntilTimeChange(timeCheckLeft_));
 }
 
 std::int32_t Door::SecondsUntilTimeChange(std::int32_t secondsLeft) const {
@@ -82,8 +86,7 @@ std::int32_t Door::SecondsUntilTimeChange(std::int32_t secondsLeft) const {
   return ahead;
 }
 
-// Runs after every print: the number is formatted in place and written with the suffix behind
-// it, without building a text for it.
+// Runs after every print: the field is formatted again only when the minutes it shows change.
 void Door::WriteMinutesField(std::int32_t secondsLeft) {
   if (settings_[SettingEntry::StatusLineOn] == 0) return;
   const std::uint8_t attribute = StatusAttribute();
@@ -92,14 +95,16 @@ void Door::WriteMinutesField(std::int32_t secondsLeft) {
     return;
   }
   const std::int32_t minutes = secondsLeft / kSecondsPerMinute + 1;
-  std::array<char, 16> number{};
-  char* end = number.data();
-  if (minutes >= 0) *end++ = ' ';
-  end = std::to_chars(end, number.data() + number.size(), minutes).ptr;
-  const std::string_view shown(number.data(), static_cast<std::size_t>(end - number.data()));
-  screen_.WriteCells(kMinutesRow, kMinutesColumn, shown, attribute);
-  screen_.WriteCells(kMinutesRow, kMinutesColumn + static_cast<int>(shown.size()),
-                     text_[TextEntry::MinutesSuffixText], attribute);
+  if (minutes != minutesFormatted_) {
+    std::array<char, 16> number{};
+    char* end = number.data();
+    if (minutes >= 0) *end++ = ' ';
+    end = std::to_chars(end, number.data() + number.size(), minutes).ptr;
+    minutesField_.assign(number.data(), end);
+    minutesField_ += text_[TextEntry::MinutesSuffixText];
+    minutesFormatted_ = minutes;
+  }
+  screen_.WriteCells(kMinutesRow, kMinutesColumn, minutesField_, attribute);
 }
 
 void Door::DoorTimeOut() {

@@ -1,7 +1,8 @@
 /* Sends a recorded byte stream on the caller's line (descriptor 3), as a trivial C program
  * doing a door's output would: "once" writes it all at start; "pages" waits for a key, then
- * writes up to and including each occurrence of the marker and waits for a key after each.
- * Then it waits until the line closes. Usage: c_replay FILE once|pages [MARKER] */
+ * writes up to and including each occurrence of the marker and waits for a key after each,
+ * and starts over at the next key. Then it waits until the line closes.
+ * Usage: c_replay FILE once|pages [MARKER] */
 #define _GNU_SOURCE
 #include <fcntl.h>
 #include <stdlib.h>
@@ -55,8 +56,12 @@ int main(int argc, char** argv) {
   size_t size = 0;
   char* bytes = ReadFile(argv[1], &size);
   if (bytes == NULL) return 1;
-  const int pages = strcmp(argv[2], "pages") == 0;
-  if (pages ? SendPages(bytes, size, argc > 3 ? argv[3] : "\n") : WriteAll(bytes, size)) return 1;
+  if (strcmp(argv[2], "pages") == 0) {
+    while (SendPages(bytes, size, argc > 3 ? argv[3] : "\n") == 0) {
+    }
+    return 0;
+  }
+  if (WriteAll(bytes, size) != 0) return 1;
   while (ReadKey() == 0) {
   }
   return 0;

@@ -53,27 +53,47 @@ double Median(std::vector<double> values) {
 
 }  // namespace
 
+namespace {
+
+constexpr int kPagingRounds = 3;
+
+// Processor milliseconds `node` spends from "L" to the end of the listing; -1 when it stops.
+double ListingCpu(Node& node) {
+  LiveProcess& process = *node.process;
+  const std::size_t start = process.Received().size();
+  const std::int64_t before = CpuNanoseconds(process.Pid());
+  process.Send("L");
+  if (!PageToTheEnd(process, start, kListEnd)) return -1;
+  return static_cast<double>(CpuNanoseconds(process.Pid()) - before) * 1e-6;
+}
+
+}  // namespace
+
+// The door and the pager take turns, a few rounds each; the least time of each counts, as the
+// one least disturbed by the other work on the machine.
 TableRow PagingRow() {
   TableRow row{"Paging through 32767 topics (Y at every More?)", 0, 0, "ms cpu", "<= 1.3 x C pager"};
   auto directory = MakeDoorDirectory("paging");
   WriteFullTopicFile(*directory);
   Node door = StartDoor(std::move(directory));
   if (!ToMainMenu(*door.process)) return row;
-  door.process->Drain(std::chrono::milliseconds(200));
-  const std::size_t start = door.process->Received().size();
-  const std::int64_t before = CpuNanoseconds(door.process->Pid());
-  door.process->Send("L");
-  if (!PageToTheEnd(*door.process, start, kListEnd)) return row;
-  row.ours = static_cast<double>(CpuNanoseconds(door.process->Pid()) - before) * 1e-6;
-
-  const std::string listing = door.process->Received().substr(start);
+  const std::size_t first = door.process->Received().size();
+  double ours = ListingCpu(door);
+  if (ours < 0) return row;
+  const std::string listing = door.process->Received().substr(first);
   const std::string path = WriteRecording(*door.directory, "listing.bin", listing);
   Node pager = StartBaseline("c_replay", {path, "pages", std::string(kMore)});
-  const std::int64_t pagerBefore = CpuNanoseconds(pager.process->Pid());
-  pager.process->Send("L");
-  if (!PageToTheEnd(*pager.process, 0, kListEnd)) return row;
-  row.baseline = static_cast<double>(CpuNanoseconds(pager.process->Pid()) - pagerBefore) * 1e-6;
-  row.met = row.baseline > 0 && row.Ratio() <= 1.3;
+  double baseline = ListingCpu(pager);
+  for (int round = 1; round < kPagingRounds && baseline > 0; ++round) {
+    const std::size_t seen = door.process->Received().size();
+    door.process->Send(" ");  // past "Press a key..." back to the menu
+    if (!door.process->WaitFor("eturn To BBS...", seen)) return row;
+    ours = std::min(ours, ListingCpu(door));
+    baseline = std::min(baseline, ListingCpu(pager));
+  }
+  row.ours = ours;
+  row.baseline = baseline;
+  row.met = ours > 0 && baseline > 0 && row.Ratio() <= 1.3;
   return row;
 }
 

@@ -31,12 +31,23 @@ class TimeOfDay {
   std::int64_t secondOfDayAtMinute_ = -1;  // -1: nothing converted yet
 };
 
+// The count is read after every print, far more often than it changes (18 times a second):
+// between the changes a glance at the coarse clock (no reading of the timer hardware) tells
+// that the tick cannot have moved on yet, and the last count is given again.
 class WallClockTicks final : public TickClock {
  public:
+  WallClockTicks();
   std::uint32_t ReadTickCount() override;
 
  private:
   TimeOfDay timeOfDay_;
+  std::uint32_t tick_ = 0;
+  // Until the coarse clock reaches this moment, the count is still `tick_`; zero: unknown.
+  std::timespec sameTickUntil_{};
+  // The exact reading `tick_` was taken from, less one coarse step: a coarse clock behind it
+  // has been set back.
+  std::timespec lastExact_{};
+  long coarseStepNanoseconds_ = 0;  // how far the coarse clock may lag behind
 };
 
 }  // namespace pollwright
