@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "doorkit/platform/poll_input_waiter.h"
@@ -35,17 +36,39 @@ std::uint32_t ExpectedTicksNow() {
   return static_cast<std::uint32_t>(ms * 1193182LL / 65536000LL);
 }
 
+// One reading of `clock` between two exact ones, checked to lie between them; nothing when
+// midnight passed meanwhile and the reading says nothing.
+std::optional<std::uint32_t> CheckedReading(WallClockTicks& clock) {
+  const std::uint32_t before = ExpectedTicksNow();
+  const std::uint32_t ticks = clock.ReadTickCount();
+  const std::uint32_t after = ExpectedTicksNow();
+  if (after < before) return std::nullopt;
+  EXPECT_GE(ticks, before);
+  EXPECT_LE(ticks, after);
+  return ticks;
+}
+
 TEST(WallClockTicks, IsTheLocalTimeOfDayInTimerTicks) {
   WallClockTicks clock;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const std::uint32_t before = ExpectedTicksNow();
-    const std::uint32_t ticks = clock.ReadTickCount();
-    const std::uint32_t after = ExpectedTicksNow();
-    if (after < before) continue;  // midnight passed during the reading
-    EXPECT_GE(ticks, before);
-    EXPECT_LE(ticks, after);
-    return;
+    if (CheckedReading(clock)) return;
   }
+}
+
+// Most readings come from a glance at the coarse clock; across several tick changes every one
+// must still be the count the exact time of day gives.
+TEST(WallClockTicks, ReadingsBetweenTheChangesAreNeverStale) {
+  WallClockTicks clock;
+  int changes = 0;
+  std::uint32_t last = clock.ReadTickCount();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (changes < 5 && std::chrono::steady_clock::now() < end && !HasFailure()) {
+    const std::optional<std::uint32_t> ticks = CheckedReading(clock);
+    if (!ticks) continue;
+    if (*ticks != last) ++changes;
+    last = *ticks;
+  }
+  EXPECT_EQ(changes, 5);
 }
 
 TEST(WallClockTicks, ConversionFromTheTimeOfDay) {
