@@ -134,6 +134,7 @@ class Door {
   // they change; the time check runs after every print).
   std::string minutesField_;
   std::int64_t minutesFormatted_ = std::numeric_limits<std::int64_t>::min();
+  std::uint64_t minutesFieldRow_ = 0;  // the row's generation right after the field was written
   // End of session core
 
   // Key input and sysop state

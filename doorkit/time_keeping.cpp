@@ -16,6 +16,8 @@ namespace {
 constexpr int kMinutesRow = 25;
 constexpr int kMinutesColumn = 72;
 constexpr int kExceededColumn = 70;
+// What the minutes field shows while the time is not counted (any count of minutes is more).
+constexpr std::int64_t kPausedShown = std::numeric_limits<std::int64_t>::min() + 1;
 
 }  // namespace
 
@@ -86,25 +88,28 @@ std::int32_t Door::SecondsUntilTimeChange(std::int32_t secondsLeft) const {
   return ahead;
 }
 
-// Runs after every print: the field is formatted again only when the minutes it shows change.
+// Runs after every print: the field is formatted again only when what it shows changes, and
+// written again only then or when something else has written over its row.
 void Door::WriteMinutesField(std::int32_t secondsLeft) {
   if (settings_[SettingEntry::StatusLineOn] == 0) return;
-  const std::uint8_t attribute = StatusAttribute();
-  if (settings_[SettingEntry::TimeCounting] != 1) {
-    screen_.WriteCells(kMinutesRow, kMinutesColumn, text_[TextEntry::PausedText], attribute);
-    return;
+  const bool counting = settings_[SettingEntry::TimeCounting] == 1;
+  const std::int64_t shown = counting ? secondsLeft / kSecondsPerMinute + 1 : kPausedShown;
+  if (shown == minutesFormatted_ && screen_.RowGeneration(kMinutesRow) == minutesFieldRow_) return;
+  if (shown != minutesFormatted_) {
+    minutesFormatted_ = shown;
+    if (!counting) {
+      minutesField_ = text_[TextEntry::PausedText];
+    } else {
+      std::array<char, 24> number{};
+      char* end = number.data();
+      if (shown >= 0) *end++ = ' ';
+      end = std::to_chars(end, number.data() + number.size(), shown).ptr;
+      minutesField_.assign(number.data(), end);
+      minutesField_ += text_[TextEntry::MinutesSuffixText];
+    }
   }
-  const std::int32_t minutes = secondsLeft / kSecondsPerMinute + 1;
-  if (minutes != minutesFormatted_) {
-    std::array<char, 16> number{};
-    char* end = number.data();
-    if (minutes >= 0) *end++ = ' ';
-    end = std::to_chars(end, number.data() + number.size(), minutes).ptr;
-    minutesField_.assign(number.data(), end);
-    minutesField_ += text_[TextEntry::MinutesSuffixText];
-    minutesFormatted_ = minutes;
-  }
-  screen_.WriteCells(kMinutesRow, kMinutesColumn, minutesField_, attribute);
+  screen_.WriteCells(kMinutesRow, kMinutesColumn, minutesField_, StatusAttribute());
+  minutesFieldRow_ = screen_.RowGeneration(kMinutesRow);
 }
 
 void Door::DoorTimeOut() {

@@ -30,6 +30,11 @@ BufferedLinePort::BufferedLinePort(int readFd, int writeFd) : readFd_(readFd), w
 }
 
 void BufferedLinePort::SendText(std::string_view text) {
+  // The usual short text that fits: one append.
+  if (open_ && !hungUp_ && text.size() < kOutputCapacity - output_.size()) {
+    output_.append(text);
+    return;
+  }
   while (!text.empty()) {
     if (!open_ || hungUp_) {
       output_.clear();

@@ -17,7 +17,7 @@ namespace pollwright::bench {
 namespace {
 
 constexpr int kNodes = 64;
-constexpr int kIdleSeconds = 30;
+constexpr int kIdleSeconds = 61;  // takes in one change of the minutes shown on every node
 constexpr int kKeysPerNode = 300;
 constexpr int kStracedKeys = 200;
 
@@ -130,7 +130,7 @@ std::vector<TableRow> IdleAndEchoRows() {
                    (doorsAfter.wakeUps - doorsBefore.wakeUps) / perNode,
                    (baselinesAfter.wakeUps - baselinesBefore.wakeUps) / perNode, "/s", "<= 1 /s"};
   wakeUps.met = wakeUps.ours <= 1.0;
-  TableRow idleCpu{"64 idle nodes together, 30 s (% of one core)",
+  TableRow idleCpu{"64 idle nodes together, 61 s (% of one core)",
                    100 * (doorsAfter.cpuSeconds - doorsBefore.cpuSeconds) / kIdleSeconds,
                    100 * (baselinesAfter.cpuSeconds - baselinesBefore.cpuSeconds) / kIdleSeconds,
                    "%", "< 0.3 %"};
