@@ -207,18 +207,23 @@ TEST(DoorWaitKey, KeyAfterTheWarningEndsTheWaitAndTheNextWaitCountsAfresh) {
 }
 
 TEST(DoorWaitKey, IdleTimeIsMeasuredAcrossMidnight) {
-  KitSession s;
-  // 50 door seconds before the tick count restarts.
-  s.fakes.clock.tick = 87341 * kTicksPerSecond;
-  StartRemote(s);
-  IdleRecord record(s);
-  s.fakes.waiter.onWait = [&] {
-    record.Observe();
-    if (record.warningTick != 0) s.fakes.line.Type("k");
-  };
-  EXPECT_EQ(s.door.DoorWaitKey(), 1);
-  // Door second 41 after midnight: 50 + 41 seconds of waiting.
-  EXPECT_EQ(record.warningTick, 41 * kTicksPerSecond);
+  // Looking at every tick, and sleeping to each moment something can change (midnight among
+  // them, where the day's last, short second ends).
+  for (const bool sleeps : {false, true}) {
+    KitSession s;
+    // 50 door seconds before the tick count restarts.
+    s.fakes.clock.tick = 87341 * kTicksPerSecond;
+    StartRemote(s);
+    s.fakes.waiter.sleeps = sleeps;
+    IdleRecord record(s);
+    s.fakes.waiter.onWait = [&] {
+      record.Observe();
+      if (record.warningTick != 0) s.fakes.line.Type("k");
+    };
+    EXPECT_EQ(s.door.DoorWaitKey(), 1);
+    // Door second 41 after midnight: 50 + 41 seconds of waiting.
+    EXPECT_EQ(record.warningTick, 41 * kTicksPerSecond) << (sleeps ? "sleeping" : "every tick");
+  }
 }
 
 TEST(DoorWaitKey, AClockSetBackALittleIsNoDayOfIdleness) {
