@@ -266,7 +266,7 @@ TEST(LiveSession, AnEchoedKeyCostsAPollAReadAndAWrite) {
     }
   });
   ASSERT_GT(calls, 0) << "strace did not count";
-  // One poll, one read, one write a key (the issue allows four).
+  // One poll, one read, one write a key.
   EXPECT_LE(calls, 3 * kKeys + 6);
   door.HangUpLine();
   EXPECT_TRUE(door.WaitForExit().has_value());
