@@ -8,7 +8,7 @@
 namespace pollwright::bench {
 
 std::vector<TableRow> IdleAndEchoRows();
-TableRow PagingRow();
+std::vector<TableRow> PagingRows();
 TableRow StartUpRow();
 
 }  // namespace pollwright::bench

@@ -1,6 +1,7 @@
 // Paging through the largest topic list, and the start-up to the whole title screen: the door
 // against a C program sending the same bytes (recorded from the door in the same run).
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -57,44 +58,62 @@ namespace {
 
 constexpr int kPagingRounds = 3;
 
-// Processor milliseconds `node` spends from "L" to the end of the listing; -1 when it stops.
-double ListingCpu(Node& node) {
+struct ListingCost {
+  double cpuMilliseconds = -1;
+  double wallMilliseconds = -1;
+};
+
+// What `node` spends from "L" to the end of the listing; negative when it stops answering.
+ListingCost Listing(Node& node) {
   LiveProcess& process = *node.process;
   const std::size_t start = process.Received().size();
   const std::int64_t before = CpuNanoseconds(process.Pid());
+  const auto wallBefore = std::chrono::steady_clock::now();
   process.Send("L");
-  if (!PageToTheEnd(process, start, kListEnd)) return -1;
-  return static_cast<double>(CpuNanoseconds(process.Pid()) - before) * 1e-6;
+  if (!PageToTheEnd(process, start, kListEnd)) return {};
+  return {static_cast<double>(CpuNanoseconds(process.Pid()) - before) * 1e-6,
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallBefore)
+              .count()};
+}
+
+ListingCost Least(const ListingCost& a, const ListingCost& b) {
+  return {std::min(a.cpuMilliseconds, b.cpuMilliseconds),
+          std::min(a.wallMilliseconds, b.wallMilliseconds)};
 }
 
 }  // namespace
 
 // The door and the pager take turns, a few rounds each; the least time of each counts, as the
-// one least disturbed by the other work on the machine.
-TableRow PagingRow() {
-  TableRow row{"Paging through 32767 topics (Y at every More?)", 0, 0, "ms cpu", "<= 1.3 x C pager"};
+// one least disturbed by the other work on the machine. Processor time is the door's own
+// cost; the wall time also holds the round trips of every page, the same for both.
+std::vector<TableRow> PagingRows() {
+  TableRow cpu{"Paging through 32767 topics (Y at every More?)", 0, 0, "ms cpu", "<= 1.3 x C pager"};
+  TableRow wall{"Paging through 32767 topics, wall time", 0, 0, "ms", "(for comparison)"};
   auto directory = MakeDoorDirectory("paging");
   WriteFullTopicFile(*directory);
   Node door = StartDoor(std::move(directory));
-  if (!ToMainMenu(*door.process)) return row;
+  if (!ToMainMenu(*door.process)) return {cpu, wall};
   const std::size_t first = door.process->Received().size();
-  double ours = ListingCpu(door);
-  if (ours < 0) return row;
+  ListingCost ours = Listing(door);
+  if (ours.cpuMilliseconds < 0) return {cpu, wall};
   const std::string listing = door.process->Received().substr(first);
   const std::string path = WriteRecording(*door.directory, "listing.bin", listing);
   Node pager = StartBaseline("c_replay", {path, "pages", std::string(kMore)});
-  double baseline = ListingCpu(pager);
-  for (int round = 1; round < kPagingRounds && baseline > 0; ++round) {
+  ListingCost baseline = Listing(pager);
+  for (int round = 1; round < kPagingRounds && baseline.cpuMilliseconds > 0; ++round) {
     const std::size_t seen = door.process->Received().size();
     door.process->Send(" ");  // past "Press a key..." back to the menu
-    if (!door.process->WaitFor("eturn To BBS...", seen)) return row;
-    ours = std::min(ours, ListingCpu(door));
-    baseline = std::min(baseline, ListingCpu(pager));
+    if (!door.process->WaitFor("eturn To BBS...", seen)) return {cpu, wall};
+    ours = Least(ours, Listing(door));
+    baseline = Least(baseline, Listing(pager));
   }
-  row.ours = ours;
-  row.baseline = baseline;
-  row.met = ours > 0 && baseline > 0 && row.Ratio() <= 1.3;
-  return row;
+  cpu.ours = ours.cpuMilliseconds;
+  cpu.baseline = baseline.cpuMilliseconds;
+  cpu.met = cpu.ours > 0 && cpu.baseline > 0 && cpu.Ratio() <= 1.3;
+  wall.ours = ours.wallMilliseconds;
+  wall.baseline = baseline.wallMilliseconds;
+  wall.met = true;  // shown beside the row above, not a target of its own
+  return {cpu, wall};
 }
 
 namespace {

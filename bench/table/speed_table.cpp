@@ -54,7 +54,9 @@ int main(int argc, char** argv) {
     rows = bench::IdleAndEchoRows();
     if (rows.size() < 4) std::fprintf(stderr, "the idle and echo measurement did not finish\n");
   }
-  if (Wanted(argc, argv, "paging")) rows.push_back(bench::PagingRow());
+  if (Wanted(argc, argv, "paging")) {
+    for (TableRow& row : bench::PagingRows()) rows.push_back(row);
+  }
   if (Wanted(argc, argv, "local")) {
     for (TableRow& row : bench::InProcessRows()) rows.push_back(row);
   }
