@@ -29,8 +29,9 @@ void Door::WaitForInput(std::uint32_t wakeTick) {
   FlushAndPresent(tick);
   const std::int32_t longest = port_->CarrierNeedsPolling() ? 1 : kLongestSleepSeconds;
   const std::int32_t second = static_cast<std::int32_t>(tick / kTicksPerSecond);
-  std::array<WaitedDescriptor, 2> waited{
-      {{port_->Descriptor()}, {platform_.keyboard.Descriptor()}}};
+  std::array<WaitedDescriptor, 3> waited{{{port_->Descriptor()},
+                                           {platform_.keyboard.Descriptor()},
+                                           {platform_.termination.Descriptor()}}};
   platform_.waiter.WaitUntilTick(waited, std::min(wakeTick, WakeTickAfter(second, longest)));
   if (waited[0].ready) port_->InputMayHaveArrived();
   if (waited[1].ready) platform_.keyboard.InputMayHaveArrived();

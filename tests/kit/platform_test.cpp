@@ -176,6 +176,14 @@ TEST(SignalTerminationFlag, HangUpAndTerminateSetTheFlag) {
       EXPECT_FALSE(flag.Requested());
       raise(signalNumber);
       EXPECT_TRUE(flag.Requested()) << signalNumber;
+      // A wait that begins after the signal came (it interrupts nothing then) still ends at
+      // once, long before the end of the day it was asked to sleep to.
+      PollInputWaiter waiter;
+      WaitedDescriptor stop[] = {{flag.Descriptor()}};
+      const auto started = std::chrono::steady_clock::now();
+      waiter.WaitUntilTick(stop, kTicksPerDay);
+      EXPECT_TRUE(stop[0].ready) << signalNumber;
+      EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     }
     struct sigaction restored{};
     sigaction(signalNumber, nullptr, &restored);
