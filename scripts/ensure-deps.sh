@@ -3,10 +3,10 @@
 # are installed: installs the missing ones when run as root, otherwise names them and stops.
 set -euo pipefail
 
-# The build's own, then the tests': faketime moves the clock, chromium opens the exported page
-# and libpng reads its screenshot.
+# What the build, the tests and the benchmarks use; among them chromium opens the exported
+# results page and libpng reads its screenshot.
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev libvterm-dev faketime chromium libpng-dev "$@")
+          libncurses-dev libvterm-dev faketime strace python3 chromium libpng-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -11,7 +11,6 @@
 #include "app/screens/work_area.h"
 #include "app/store/state_file.h"
 #include "app/store/topic_store.h"
-#include "app/store/vote_tally.h"
 #include "doorkit/number_text.h"
 
 namespace pollwright {
@@ -67,7 +66,11 @@ int ShowTopic(PollApp& app, const TopicRecord& topic) {
 // Counts the votes of topic `n`; a vote whose digit names no choice counts only as a voter.
 bool CountVotes(PollApp& app, int n, VoteTally& tally, StoreError& error) {
   std::optional<VoteFile> votes = VoteFile::Open(app.directory, n, error);
-  return votes && TallyVotes(*votes, tally, error);
+  if (!votes) return false;
+  const std::optional<VoteTally> counted = votes->Tally(error);
+  if (!counted) return false;
+  tally = *counted;
+  return true;
 }
 
 void ShowShares(PollApp& app, const VoteTally& tally, int choicesInUse) {

@@ -24,7 +24,10 @@ bool TallyTopic(const fs::path& directory, TopicSummary& topic, LockWait wait, S
   if (!Exists(directory, VoteFileName(topic.number))) return true;
   const std::optional<VoteFile> votes =
       VoteFile::Open(directory, topic.number, Reading(wait), error);
-  return votes && TallyVotes(*votes, topic.tally, error);
+  if (!votes) return false;
+  const std::optional<VoteTally> tally = votes->Tally(error);
+  if (tally) topic.tally = *tally;
+  return tally.has_value();
 }
 
 bool ReadTopics(const fs::path& directory, PollSnapshot& poll, const TopicStates& states,

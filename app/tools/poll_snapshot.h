@@ -12,7 +12,7 @@
 #include "app/store/local_minute.h"
 #include "app/store/topic_records.h"
 #include "app/store/topic_states.h"
-#include "app/store/vote_tally.h"
+#include "app/store/topic_store.h"
 
 namespace pollwright {
 
