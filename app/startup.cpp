@@ -13,7 +13,7 @@
 #include "app/poll_config.h"
 #include "doorkit/number_text.h"
 #include "serial/line_environment.h"
-#include "doorkit/ascii_case.h"
+#include "doorkit/devices/ascii_case.h"
 
 namespace pollwright {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "doorkit/ascii_case.h"
+#include "doorkit/devices/ascii_case.h"
 
 #include <cstdint>
 #include <string>

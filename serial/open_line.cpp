@@ -1,7 +1,7 @@
 // Choosing and opening the caller's line, with the messages a sysop sees when it fails.
 #include "serial/open_line.h"
 
-#include "serial/closed_port.h"
+#include "serial/line_port.h"
 #include "serial/descriptor_line_port.h"
 #include "serial/line_environment.h"
 #include "serial/tty_device_port.h"

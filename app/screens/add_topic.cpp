@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/shared/capitalize_name.h"
+#include "app/shared/padded_text.h"
 #include "app/screens/poll_screens.h"
 #include "app/screens/screen_steps.h"
 #include "app/screens/store_failure_notice.h"

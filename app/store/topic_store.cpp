@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/shared/padded_text.h"
+
 namespace pollwright {
 namespace {
 

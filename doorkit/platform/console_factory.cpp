@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "doorkit/platform/curses_console.h"
-#include "doorkit/platform/no_console.h"
+#include "doorkit/platform/sysop_console.h"
 
 namespace pollwright {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "doorkit/platform/linux_line_opener.h"
-#include "doorkit/platform/no_multitasker.h"
+#include "doorkit/devices/multitasker.h"
 #include "doorkit/devices/platform.h"
 #include "doorkit/platform/poll_input_waiter.h"
 #include "doorkit/platform/posix_command_shell.h"

@@ -13,7 +13,6 @@
 
 #include "doorkit/devices/platform.h"
 #include "doorkit/screen/text_screen.h"
-#include "serial/closed_port.h"
 #include "serial/line_port.h"
 
 namespace pollwright::testing {

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "serial/closed_port.h"
+#include "serial/line_port.h"
 #include "serial/line_environment.h"
 #include "serial/line_fixture.h"
 #include "support/pseudo_terminal.h"
