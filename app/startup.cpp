@@ -93,10 +93,7 @@ void RunDoor(Door& door, Platform& platform, TextScreen& screen, std::ostream& e
   door.DoorStatusMessage(kProductName, settings);
 
   // 9. The session.
-  std::int16_t commMode = 0;
-  std::int16_t flowControl = 0;
-  std::int16_t portWord = 0;
-  door.DoorInit(texts, settings, commMode, flowControl, portWord);
+  door.DoorInit(texts, settings, LineBackEnd::Driver);
 
   // 10. Callers without ANSI graphics are told so and returned to the BBS.
   if (TextToInteger(caller.GraphicsFlag) == 0) {

@@ -11,6 +11,11 @@ namespace pollwright {
 // What the driver probe answers when a driver carries the port.
 inline constexpr int kDriverPresent = 0x1954;
 
+// The back end that carries the caller's line, by the numbers the kit's tables give them:
+// none in a local session, the driver the BBS provides (on Linux, the connection it hands
+// over), or a serial device the door drives itself.
+enum class LineBackEnd : std::int16_t { None = -1, Driver = 0, SerialDevice = 1 };
+
 class LinePort {
  public:
   virtual ~LinePort() = default;

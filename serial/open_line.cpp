@@ -48,11 +48,16 @@ std::unique_ptr<LinePort> OpenSerialDevice(int portNumber, std::string& error) {
 
 int LineDriverProbe() { return LineDescriptorSetting().empty() ? 0 : kDriverPresent; }
 
-std::unique_ptr<LinePort> OpenLine(int portNumber, int commMode, std::string& error) {
+std::unique_ptr<LinePort> OpenLine(int portNumber, LineBackEnd backEnd, std::string& error) {
   if (portNumber == 0) return std::make_unique<ClosedPort>();
-  if (commMode == 0) return OpenGivenLine(error);
-  if (commMode == 1) return OpenSerialDevice(portNumber, error);
-  error = "Unknown line back end " + std::to_string(commMode);
+  switch (backEnd) {
+    case LineBackEnd::None:
+      return std::make_unique<ClosedPort>();
+    case LineBackEnd::Driver:
+      return OpenGivenLine(error);
+    case LineBackEnd::SerialDevice:
+      return OpenSerialDevice(portNumber, error);
+  }
   return nullptr;
 }
 

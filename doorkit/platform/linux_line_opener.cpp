@@ -7,10 +7,10 @@ namespace pollwright {
 
 int LinuxLineOpener::DriverProbe(int /*driverPort*/) { return LineDriverProbe(); }
 
-std::unique_ptr<LinePort> LinuxLineOpener::Open(int portNumber, int commMode,
+std::unique_ptr<LinePort> LinuxLineOpener::Open(int portNumber, LineBackEnd backEnd,
                                                 std::string& error) {
-  std::unique_ptr<LinePort> line = OpenLine(portNumber, commMode, error);
-  if (line && commMode == 0 && lineTaken_) lineTaken_(line->Descriptor());
+  std::unique_ptr<LinePort> line = OpenLine(portNumber, backEnd, error);
+  if (line && backEnd == LineBackEnd::Driver && lineTaken_) lineTaken_(line->Descriptor());
   return line;
 }
 

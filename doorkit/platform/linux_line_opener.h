@@ -17,7 +17,8 @@ class LinuxLineOpener final : public LineOpener {
       : lineTaken_(std::move(lineTaken)) {}
   // Answers 1954h for every port while POLLWRIGHT_LINE_FD is set, read at each call.
   int DriverProbe(int driverPort) override;
-  std::unique_ptr<LinePort> Open(int portNumber, int commMode, std::string& error) override;
+  std::unique_ptr<LinePort> Open(int portNumber, LineBackEnd backEnd,
+                                 std::string& error) override;
 
  private:
   std::function<void(int)> lineTaken_;

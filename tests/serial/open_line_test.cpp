@@ -85,9 +85,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ComDevice,
 
 TEST(OpenLine, PortZeroIsTheClosedPortOfALocalSession) {
   ScopedVariable set(kLineDescriptorVariable, "stdio");
-  for (const int commMode : {0, 1}) {
+  for (const LineBackEnd backEnd :
+       {LineBackEnd::None, LineBackEnd::Driver, LineBackEnd::SerialDevice}) {
     std::string error;
-    auto port = OpenLine(0, commMode, error);
+    auto port = OpenLine(0, backEnd, error);
     ASSERT_NE(port, nullptr);
     EXPECT_NE(dynamic_cast<ClosedPort*>(port.get()), nullptr);
     EXPECT_EQ(error, "");
@@ -99,7 +100,7 @@ TEST(OpenLine, TheBbsDescriptorCarriesTheLine) {
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends.data()), 0);
   ScopedVariable set(kLineDescriptorVariable, std::to_string(ends[0]));
   std::string error;
-  auto port = OpenLine(3, 0, error);
+  auto port = OpenLine(3, LineBackEnd::Driver, error);
   ASSERT_NE(port, nullptr) << error;
   EXPECT_EQ(port->Descriptor(), ends[0]);
   port->SendText("hello");
@@ -114,7 +115,7 @@ TEST(OpenLine, ASerialDeviceNamedByTheEnvironment) {
   PseudoTerminal pty;
   ScopedVariable device("POLLWRIGHT_COM7", pty.SlavePath());
   std::string error;
-  auto port = OpenLine(7, 1, error);
+  auto port = OpenLine(7, LineBackEnd::SerialDevice, error);
   ASSERT_NE(port, nullptr) << error;
   WriteToFd(pty.Master(), "k");
   pollfd p{port->Descriptor(), POLLIN, 0};
@@ -126,7 +127,7 @@ TEST(OpenLine, ASerialDeviceNamedByTheEnvironment) {
 struct FailureCase {
   const char* name;
   int port;
-  int commMode;
+  LineBackEnd backEnd;
   std::optional<std::string> lineDescriptor;
   std::optional<std::string> device;  // POLLWRIGHT_COM<port>
   std::string expected;
@@ -139,7 +140,7 @@ TEST_P(OpenLineFailure, SaysWhatAndWhy) {
   ScopedVariable line(kLineDescriptorVariable, c.lineDescriptor);
   ScopedVariable device("POLLWRIGHT_COM" + std::to_string(c.port), c.device);
   std::string error;
-  EXPECT_EQ(OpenLine(c.port, c.commMode, error), nullptr);
+  EXPECT_EQ(OpenLine(c.port, c.backEnd, error), nullptr);
   EXPECT_EQ(error, c.expected);
 }
 
@@ -148,22 +149,20 @@ const std::string kNoEntry = std::strerror(ENOENT);
 INSTANTIATE_TEST_SUITE_P(
     Table, OpenLineFailure,
     ::testing::Values(
-        FailureCase{"MissingDevice", 2, 1, std::nullopt, "/nonexistent/line",
+        FailureCase{"MissingDevice", 2, LineBackEnd::SerialDevice, std::nullopt, "/nonexistent/line",
                     "Cannot open serial port COM2 (/nonexistent/line): " + kNoEntry},
-        FailureCase{"PortWithoutDevice", 5, 1, std::nullopt, std::nullopt,
+        FailureCase{"PortWithoutDevice", 5, LineBackEnd::SerialDevice, std::nullopt, std::nullopt,
                     "Serial port COM5 has no device: set POLLWRIGHT_COM5 to its path"},
-        FailureCase{"NegativePort", -2, 1, std::nullopt, std::nullopt,
+        FailureCase{"NegativePort", -2, LineBackEnd::SerialDevice, std::nullopt, std::nullopt,
                     "Serial port COM-2 does not exist"},
-        FailureCase{"DescriptorNotANumber", 1, 0, "socket", std::nullopt,
+        FailureCase{"DescriptorNotANumber", 1, LineBackEnd::Driver, "socket", std::nullopt,
                     "Cannot use the caller's line POLLWRIGHT_LINE_FD=socket: not a descriptor "
                     "number (give a number, 0 or stdio)"},
-        FailureCase{"DescriptorNotOpen", 1, 0, "987654", std::nullopt,
+        FailureCase{"DescriptorNotOpen", 1, LineBackEnd::Driver, "987654", std::nullopt,
                     "Cannot use the caller's line POLLWRIGHT_LINE_FD=987654: descriptor 987654 "
                     "is not open: " + std::string(std::strerror(EBADF))},
-        FailureCase{"DescriptorNotSet", 1, 0, std::nullopt, std::nullopt,
-                    "No caller's line was given: POLLWRIGHT_LINE_FD is not set"},
-        FailureCase{"UnknownBackEnd", 1, 2, std::nullopt, std::nullopt,
-                    "Unknown line back end 2"}),
+        FailureCase{"DescriptorNotSet", 1, LineBackEnd::Driver, std::nullopt, std::nullopt,
+                    "No caller's line was given: POLLWRIGHT_LINE_FD is not set"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
