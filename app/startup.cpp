@@ -69,19 +69,21 @@ CallerFields ReadCaller(Platform& platform, TextScreen& screen, std::ostream& er
 }  // namespace
 
 void RunDoor(Door& door, Platform& platform, TextScreen& screen, std::ostream& errors) {
-  // 1. Configuration; the drop file may be named per node by the environment instead.
+  // Nothing is opened before the configuration is known good: a bad one ends the program
+  // with the BBS's line untouched. Each node may name its own drop file.
   PollConfigResult config = ReadPollConfig(kConfigFile);
   if (!config.ok) StopBeforeSession(platform, screen, errors, config.error, kStartUpFailure);
   if (const char* dropFile = std::getenv("POLLWRIGHT_DROP_FILE")) {
     config.config.DropFilePath = UpperCaseAscii(dropFile);
   }
 
-  // 2, 3. The caller.
+  // A configuration without a drop file is a local session with its default caller.
   CallerFields caller = config.config.DropFilePath.empty()
                             ? LocalModeDefaults()
                             : ReadCaller(platform, screen, errors, config.config.DropFilePath);
 
-  // 4-7. Names, colours and the session tables.
+  // The kit's tables are filled before the session, with the names already in proper case,
+  // since the kit takes its own copies when it starts.
   caller.UserName = CapitalizeName(caller.UserName);
   PollApp app{door, ProgramColours{}, CapitalizeName(config.config.TitleName),
               config.config.TitleLine, caller};
@@ -89,13 +91,12 @@ void RunDoor(Door& door, Platform& platform, TextScreen& screen, std::ostream& e
       app.colours, caller, [&door](std::string_view text) { return door.DoorCentre(text); });
   const DoorSettings settings = ComposeDoorSettings();
 
-  // 8. The product title on the status row, before the session starts.
+  // The sysop sees what runs while the line is being opened.
   door.DoorStatusMessage(kProductName, settings);
 
-  // 9. The session.
   door.DoorInit(texts, settings, LineBackEnd::Driver);
 
-  // 10. Callers without ANSI graphics are told so and returned to the BBS.
+  // The screens are drawn in ANSI: callers without it are told so and returned to the BBS.
   if (TextToInteger(caller.GraphicsFlag) == 0) {
     door.DoorCls();
     door.DoorPrintLine("Sorry, ANSI only...");
@@ -105,7 +106,6 @@ void RunDoor(Door& door, Platform& platform, TextScreen& screen, std::ostream& e
     door.DoorExit();
   }
 
-  // 11.
   MainMenu(app);
 }
 

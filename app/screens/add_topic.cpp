@@ -63,7 +63,7 @@ bool ConfirmTopic(PollApp& app, const TopicRecord& topic) {
 void StoreTopic(PollApp& app, const TopicRecord& topic) {
   StoreError error;
   std::optional<TopicFile> file = TopicFile::Open(app.directory, OpenMode::ReadWrite, error);
-  if (file) error = file->AppendTopic(topic);
+  if (file) file->AppendTopic(topic, error);
   if (!error.ok) ShowStoreFailure(app, error, ScreenArea::WorkArea);
 }
 
