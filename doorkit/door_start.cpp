@@ -3,6 +3,7 @@
 #include "doorkit/door.h"
 
 #include <cstdlib>
+#include <limits>
 #include <iostream>
 #include <string>
 
@@ -30,6 +31,7 @@ LineBackEnd Door::DoorInit(const DoorText& texts, const DoorSettings& settings,
   for (int i = 1; i < DoorText::kEntries; ++i) text_.entries[i] = texts.entries[i];
   for (int i = 1; i < DoorSettings::kEntries; ++i) settings_.entries[i] = settings.entries[i];
   lastTextRow_ = settings_[SettingEntry::TextAreaRows];
+  minutesFormatted_ = std::numeric_limits<std::int64_t>::min();  // the suffix may differ
 
   // The local screen is always TextScreen, set up by its owner before the session; a
   // multitasker that offers it only shadows it.

@@ -21,6 +21,8 @@ FOLDERS = [
     ("serial", "pw_serial", "the caller's line and its back ends"),
     ("tests/support", "pw_test_support", "what the tests share"),
     ("bench", None, "the benchmarks"),
+    ("bench/table", None, "the speed table: each target against its baseline, in one run"),
+    ("bench/baselines", None, "the C baselines the speed table measures against"),
     ("fuzz", None, "the fuzz target"),
 ]
 
@@ -30,6 +32,8 @@ def first_sentence(path):
     for line in path.read_text(encoding="utf-8", errors="replace").splitlines():
         if line.startswith("//"):
             lines.append(line[2:].strip())
+        elif line.startswith("/*") or (lines and line.startswith(" *")):
+            lines.append(line[2:].replace("*/", "").strip())
         elif line.startswith("#!") or (line.startswith('"""') and not lines):
             continue
         elif lines or line.strip():
@@ -48,7 +52,7 @@ def main():
         print(f"\n`{folder}/`" + (f" ({library})" if library else "") + f": {purpose}.\n")
         stems = {}
         for path in sorted(directory.iterdir()):
-            if path.suffix in (".h", ".cpp") and path.is_file():
+            if path.suffix in (".h", ".cpp", ".c") and path.is_file():
                 stems.setdefault(path.stem, []).append(path)
         for stem, paths in stems.items():
             header = next((p for p in paths if p.suffix == ".h"), paths[0])
