@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/screens/entry_number.h"
+#include "app/shared/padded_text.h"
 #include "app/screens/poll_screens.h"
 #include "app/screens/screen_steps.h"
 #include "app/screens/store_failure_notice.h"
@@ -129,7 +130,7 @@ Next VoteOnce(PollApp& app) {
   const VoteGate closed = [&app, n](StoreError& stateError) {
     return RefusesVote(app, n, stateError);
   };
-  switch (votes->AppendVoteIfNotVoted(name, key[0], error, closed)) {
+  switch (votes->AppendVoteIfNotVoted(name, key[0], closed, error)) {
     case VoteOutcome::Stored:
       break;
     case VoteOutcome::AlreadyVoted:

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <map>
 
-#include "doorkit/ascii_case.h"
+#include "doorkit/devices/ascii_case.h"
+#include "app/shared/padded_text.h"
 
 namespace pollwright {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "app/store/topic_records.h"
 #include "doorkit/platform/cp437_glyphs.h"
+#include "app/shared/padded_text.h"
 
 namespace pollwright {
 namespace {

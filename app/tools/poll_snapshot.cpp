@@ -8,6 +8,7 @@
 #include "app/shared/case_insensitive_path.h"
 #include "app/store/state_file.h"
 #include "app/store/topic_store.h"
+#include "app/shared/padded_text.h"
 
 namespace pollwright {
 namespace {
