@@ -1,6 +1,7 @@
 // The door's entry: the Linux devices, the local screen and the kit session, then the
 // start-up. It runs in the door's directory and takes no arguments (beyond --help and
 // --version).
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -32,10 +33,13 @@ int main(int argc, char** argv) {
   }
   pollwright::TextScreen screen;
   pollwright::LocalScreen localScreen(screen);  // starts as LocalScreenInit leaves it
-  pollwright::LinuxPlatform devices;
+  const char* runtimeDirectory = std::getenv("XDG_RUNTIME_DIR");
+  pollwright::LinuxPlatform devices(pollwright::ConsolePlace{},
+                                    runtimeDirectory != nullptr ? runtimeDirectory : "");
   if (!devices.ConsoleError().empty()) {
     std::cerr << devices.ConsoleError() << " (running without a console)\n";
   }
+  if (!devices.SocketNotice().empty()) std::cerr << devices.SocketNotice() << '\n';
   pollwright::Door door(devices.platform(), screen, localScreen);
   pollwright::RunDoor(door, devices.platform(), screen, std::cerr);
 }

@@ -78,6 +78,9 @@ class Door {
   [[noreturn]] void DoorCarrierLost();
   // Clears the sysop's local screen only; nothing is sent to the caller.
   void ClearLocalScreen();
+  // The application names the screen the caller is on ("Main menu", "Voting", ...), for the
+  // sysop's list of running nodes.
+  void DoorShowing(std::string_view screen) { showing_ = screen; }
 
   // --- Session state, read by the application and by tests -------------------------------
   std::int16_t EmulationMode() const { return emulationMode_; }
@@ -95,6 +98,8 @@ class Door {
   void Idle();
   // Sends what the line holds and draws the console, as of tick `tick`.
   void FlushAndPresent(std::uint32_t tick);
+  // Tells the console what the call is doing, as of tick `tick`.
+  void ReportNode(std::uint32_t tick);
   // FlushAndPresent when the tick count has moved on since the last time.
   void PresentIfDue(std::uint32_t tick);
   std::int32_t DoorSecond();
@@ -158,6 +163,11 @@ class Door {
   std::string kitEscape_;
 
   std::uint32_t lastPresentTick_ = 0;
+  // For the sysop's tools: the screen the application named, the minutes the status line
+  // shows, and the door second of the caller's last key.
+  std::string showing_;
+  std::int32_t minutesShown_ = 0;
+  std::int32_t lastKeySecond_ = 0;
 };
 
 }  // namespace pollwright

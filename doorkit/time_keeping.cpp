@@ -27,6 +27,7 @@ void Door::DoorTimeSetup() {
   const std::int32_t now = DoorSecond();
   startSecond_ = now - 1;
   lastPollSecond_ = now;
+  lastKeySecond_ = now;
   midnightSeconds_ = 0;
 }
 
@@ -64,11 +65,11 @@ void Door::DoorPoll(int mode) {
 }
 
 void Door::WriteMinutesField(std::int32_t secondsLeft) {
+  minutesShown_ = secondsLeft / kSecondsPerMinute + 1;
   if (settings_[SettingEntry::StatusLineOn] == 0) return;
   std::string field;
   if (settings_[SettingEntry::TimeCounting] == 1) {
-    const std::int32_t minutes = secondsLeft / kSecondsPerMinute + 1;
-    field = (minutes >= 0 ? " " : "") + std::to_string(minutes) +
+    field = (minutesShown_ >= 0 ? " " : "") + std::to_string(minutesShown_) +
             text_[TextEntry::MinutesSuffixText];
   } else {
     field = text_[TextEntry::PausedText];

@@ -16,6 +16,7 @@
 
 #include <locale.h>
 
+#include "doorkit/platform/console_layout.h"
 #include "doorkit/platform/sysop_console.h"
 #include "doorkit/text_screen.h"
 
@@ -44,6 +45,10 @@ class CursesConsole final : public SysopConsole {
   bool AltKeyDown() override;
   int ReadLocalKey() override;
   int Descriptor() const override;
+
+  // A short text shown on the status rows over blank cells (a watcher's detach key), on
+  // this console only; empty for none.
+  void SetStatusHint(std::string hint);
 
  private:
   // One decoded key: its key text (a code page 437 byte, or NUL and a scan code) and whether
@@ -79,6 +84,12 @@ class CursesConsole final : public SysopConsole {
   short PairOf(int foreground, int background) const;
   void DrawCell(int row, int column, Cell cell);
   void PlaceCursor(const TextScreen& screen);
+  // Takes the terminal's present size; a new size means everything is drawn again.
+  void FollowSize();
+  void DrawCells(const TextScreen& screen);
+  // The cell shown for the screen's cell at (row, column): the hint where it stands.
+  Cell ShownCell(const TextScreen& screen, int row, int column) const;
+  void DrawNote();
 
   void DefineKeys();
   void Collect();
@@ -108,6 +119,10 @@ class CursesConsole final : public SysopConsole {
   bool drawnValid_ = false;
   const TextScreen* drawnScreen_ = nullptr;
   std::uint64_t drawnGeneration_ = 0;
+
+  ConsoleLayout layout_;
+  std::string hint_;
+  HintPlace hintPlace_;
 
   std::deque<Key> keys_;
   std::optional<Input> heldInput_;

@@ -21,15 +21,15 @@ int CallerLineDescriptor() {
 
 }  // namespace
 
-LinuxPlatform::LinuxPlatform()
+LinuxPlatform::LinuxPlatform(const ConsolePlace& place, const std::string& runtimeDirectory)
     : console_(OpenConsole(CallerLineDescriptor(), consoleError_)),
       shell_([this] { return console_->Descriptor(); }),
+      hub_(*console_, shell_, OpenNodeSocket(place, runtimeDirectory, socketNotice_)),
       lines_([this](int lineDescriptor) { LineTaken(lineDescriptor); }),
-      end_(*console_),
-      platform_{clock_, waiter_, *console_, *console_, shell_, lines_, multitasker_, end_,
-                termination_} {}
+      end_(hub_),
+      platform_{clock_, waiter_, hub_, hub_, hub_, lines_, multitasker_, end_, termination_} {}
 
-LinuxPlatform::~LinuxPlatform() { console_->Close(); }
+LinuxPlatform::~LinuxPlatform() { hub_.Close(); }
 
 // A drop file can name the caller's descriptor after the console was chosen. When that line
 // turns out to be the controlling terminal the console was taken from, the terminal is the
