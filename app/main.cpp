@@ -9,6 +9,7 @@
 #include "doorkit/door.h"
 #include "doorkit/local_screen.h"
 #include "doorkit/platform/linux_platform.h"
+#include "doorkit/platform/sysop_tools.h"
 #include "doorkit/text_screen.h"
 
 namespace {
@@ -30,6 +31,14 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
     std::cout << kUsage;
     return 0;
+  }
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (argc > 1 && (std::strcmp(argv[1], "watch") == 0 || std::strcmp(argv[1], "nodes") == 0)) {
+    pollwright::ToolRequest request;
+    request.runtimeDirectory = runtime != nullptr ? runtime : "";
+    if (argc > 2) request.place.node = argv[2];
+    if (std::strcmp(argv[1], "nodes") == 0) return pollwright::RunNodes(request, std::cout, std::cerr);
+    return pollwright::RunWatch(request, std::cin, std::cout, std::cerr);
   }
   pollwright::TextScreen screen;
   pollwright::LocalScreen localScreen(screen);  // starts as LocalScreenInit leaves it

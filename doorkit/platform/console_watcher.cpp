@@ -1,0 +1,91 @@
+// The watcher's loop: wait on the door's socket and the terminal, draw what the door sent,
+// pass the sysop's keys on.
+#include "doorkit/platform/console_watcher.h"
+
+#include <poll.h>
+
+#include <array>
+
+#include "doorkit/platform/posix_command_shell.h"
+
+namespace pollwright {
+namespace {
+
+// Alt-D, as the console's keyboard gives it: NUL and its scan code.
+const std::string kDetachKey{'\0', static_cast<char>(32)};
+
+}  // namespace
+
+ConsoleWatcher::End ConsoleWatcher::Run(std::string& why) {
+  for (;;) {
+    if (stop_.Requested()) return End::kStopped;
+    console_.Present(mirror_);
+    std::array<pollfd, 2> ready{pollfd{door_.Descriptor(), POLLIN, 0},
+                                pollfd{console_.Descriptor(), POLLIN, 0}};
+    poll(ready.data(), ready.size(), -1);  // a signal (a resize, a stop) wakes it too
+    End end = End::kDoorEnded;
+    if ((ready[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !TakeFromDoor(end, why)) {
+      return end;
+    }
+    if (!PassKeys()) return End::kDetached;
+    if (console_.Descriptor() < 0) return End::kTerminalGone;
+  }
+}
+
+bool ConsoleWatcher::TakeFromDoor(End& end, std::string& why) {
+  std::string error;
+  for (std::optional<Frame> frame = door_.NextWithoutWaiting(error); frame;
+       frame = door_.NextWithoutWaiting(error)) {
+    if (!Take(*frame, end, why)) return false;
+  }
+  if (error.empty()) return true;
+  end = error == "the door has ended" ? End::kDoorEnded : End::kBadDoor;
+  why = error;
+  return false;
+}
+
+bool ConsoleWatcher::Take(const Frame& frame, End& end, std::string& why) {
+  switch (frame.type) {
+    case FrameType::kScreen:
+      if (ApplyScreen(frame.payload, mirror_)) return true;
+      why = "the door sent a screen this watcher cannot read";
+      end = End::kBadDoor;
+      return false;
+    case FrameType::kShellStart:
+      RunShell();
+      return true;
+    case FrameType::kRefused:
+      why = frame.payload.substr(0, 200);
+      end = End::kBadDoor;
+      return false;
+    case FrameType::kHello:
+    case FrameType::kWelcome:
+    case FrameType::kKey:
+    case FrameType::kReport:
+    case FrameType::kShellDone:
+      return true;  // nothing a watcher acts on
+  }
+  return true;
+}
+
+bool ConsoleWatcher::PassKeys() {
+  while (console_.LocalKeyWaiting()) {
+    const bool alt = console_.AltKeyDown();
+    const std::string text = console_.LocalKeyText();
+    if (alt && text == kDetachKey) return false;
+    door_.Send(FrameType::kKey, EncodeKey(KeyMessage{text, alt}));
+  }
+  return true;
+}
+
+// The shell of the watcher's own user, on the watcher's terminal; the door waits for the
+// word that it has ended.
+void ConsoleWatcher::RunShell() {
+  console_.Suspend();
+  PosixCommandShell shell([this] { return console_.Descriptor(); });
+  shell.RunCommandInterpreter();
+  console_.Resume();
+  door_.Send(FrameType::kShellDone, {});
+}
+
+}  // namespace pollwright
