@@ -9,6 +9,7 @@ namespace {
 constexpr int kCallerRows = 23;
 constexpr int kTitleRow = 24;
 constexpr int kStatusRow = 25;
+constexpr int kConnectionColumn = 42;
 constexpr int kMinutesColumn = 72;
 
 bool Blank(const TextScreen& screen, int row, int column, std::size_t length) {
@@ -41,15 +42,20 @@ std::string ConsoleLayout::Note() const {
   return note.substr(0, static_cast<std::size_t>(std::max(width, 0)));
 }
 
+// The candidates in order: the title row's right end, the gap before the connection on the
+// status line, the gap before the minutes. Each needs one blank cell before it as well.
 HintPlace PlaceHint(const ConsoleLayout& layout, const TextScreen& screen, std::string_view hint) {
   if (hint.empty() || layout.TooSmall()) return {};
   const int length = static_cast<int>(hint.size());
-  if (layout.TerminalRow(kTitleRow) != 0) {
-    const int column = TextScreen::kColumns - length;
-    if (Blank(screen, kTitleRow, column, hint.size())) return {kTitleRow, column};
+  const HintPlace candidates[] = {
+      {kTitleRow, TextScreen::kColumns - length},
+      {kStatusRow, kConnectionColumn - 1 - length},
+      {kStatusRow, kMinutesColumn - 1 - length},
+  };
+  for (const HintPlace& place : candidates) {
+    if (layout.TerminalRow(place.row) == 0 || place.column < 2) continue;
+    if (Blank(screen, place.row, place.column - 1, hint.size() + 1)) return place;
   }
-  const int column = kMinutesColumn - 1 - length;
-  if (Blank(screen, kStatusRow, column - 1, hint.size() + 1)) return {kStatusRow, column};
   return {};
 }
 

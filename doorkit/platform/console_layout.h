@@ -27,8 +27,8 @@ struct ConsoleLayout {
 };
 
 // Where a short hint (a watcher's detach key) goes on the status rows: the right end of the
-// title row when it is shown, else the gap before the minutes on the status line; only over
-// blank cells, so it never hides what the door shows. Row 0: nowhere.
+// title row when it is shown, else a gap on the status line (before the connection, or before
+// the minutes); only over blank cells, so it never hides what the door shows. Row 0: nowhere.
 struct HintPlace {
   int row = 0;
   int column = 0;
