@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "doorkit/platform/command_shell.h"
+#include "doorkit/devices/command_shell.h"
 #include "doorkit/platform/console_listener.h"
-#include "doorkit/platform/node_report.h"
+#include "doorkit/devices/node_report.h"
 #include "doorkit/platform/sysop_console.h"
 #include "doorkit/platform/watcher_link.h"
-#include "doorkit/text_screen.h"
+#include "doorkit/screen/text_screen.h"
 
 namespace pollwright {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "doorkit/text_screen.h"
+#include "doorkit/screen/text_screen.h"
 
 namespace pollwright {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "doorkit/platform/node_report.h"
-#include "doorkit/text_screen.h"
+#include "doorkit/devices/node_report.h"
+#include "doorkit/screen/text_screen.h"
 
 namespace pollwright {
 

@@ -10,7 +10,7 @@
 
 #include "doorkit/platform/console_client.h"
 #include "doorkit/platform/curses_console.h"
-#include "doorkit/platform/termination_flag.h"
+#include "doorkit/devices/termination_flag.h"
 
 namespace pollwright {
 
