@@ -34,13 +34,14 @@ ConsoleHub::ConsoleHub(SysopConsole& terminal, CommandShell& terminalShell,
 ConsoleHub::~ConsoleHub() { Close(); }
 
 void ConsoleHub::Present(const TextScreen& screen) {
+  lookAtSocket_ = true;
   terminal_.Present(screen);
   lastScreen_ = &screen;
   if (!AnyWatching()) {
     sentValid_ = false;
     return;
   }
-  if (sentValid_ && screen.Generation() == sentGeneration_) return;
+  if (sentValid_ && &screen == sentScreen_ && screen.Generation() == sentGeneration_) return;
   const std::string frame =
       EncodeFrame(FrameType::kScreen, EncodeScreen(screen, sentValid_ ? &sent_ : nullptr));
   for (Attached& attached : links_) {
@@ -48,6 +49,7 @@ void ConsoleHub::Present(const TextScreen& screen) {
   }
   sent_ = screen;
   sentValid_ = true;
+  sentScreen_ = &screen;
   sentGeneration_ = screen.Generation();
   Sweep();
 }
@@ -129,7 +131,10 @@ int ConsoleHub::ReadLocalKey() {
   return KeyValue(key.key.text);
 }
 
-int ConsoleHub::Descriptor() const { return listener_ ? epoll_ : terminal_.Descriptor(); }
+int ConsoleHub::Descriptor() const {
+  lookAtSocket_ = true;
+  return listener_ ? epoll_ : terminal_.Descriptor();
+}
 
 std::size_t ConsoleHub::WatcherCount() const {
   std::size_t count = 0;

@@ -99,11 +99,16 @@ class ConsoleHub final : public SysopConsole, public CommandShell {
 
   // What every watcher has been sent, so each change goes out once, as a difference.
   const TextScreen* lastScreen_ = nullptr;
+  const TextScreen* sentScreen_ = nullptr;
   TextScreen sent_;
   bool sentValid_ = false;
   std::uint64_t sentGeneration_ = 0;
   NodeReportCopy report_;
   bool closed_ = false;
+  // The socket is looked at once after each wait of the door (it asks for the descriptor to
+  // wait on) or drawing of the screen, not at every look at the keyboard in between: an idle
+  // door makes one extra call that returns at once per wake-up, and no extra wake-up.
+  mutable bool lookAtSocket_ = true;
 };
 
 }  // namespace pollwright

@@ -11,10 +11,11 @@
 
 namespace pollwright {
 
-// Called at every look at the keyboard: one epoll_wait that returns at once, and work only
-// for the descriptors that have something.
+// Called at every look at the keyboard, it serves the socket once after each wait or drawing:
+// one epoll_wait that returns at once, and work only for the descriptors that have something.
 void ConsoleHub::Service() {
-  if (!listener_ || closed_) return;
+  if (!listener_ || closed_ || !lookAtSocket_) return;
+  lookAtSocket_ = false;
   FollowTerminal();
   std::array<epoll_event, 16> events{};
   const int ready = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), 0);
@@ -121,6 +122,7 @@ void ConsoleHub::SendWholeScreen(WatcherLink& link) {
   if (!sentValid_) {
     if (lastScreen_ == nullptr) return;  // nothing shown yet: the first Present sends it all
     sent_ = *lastScreen_;
+    sentScreen_ = lastScreen_;
     sentGeneration_ = lastScreen_->Generation();
     sentValid_ = true;
   }

@@ -154,9 +154,12 @@ TEST_F(ConsoleHubTest, AFloodOfKeysIsCutToAShortQueue) {
   std::string keys;
   for (int i = 0; i < 2000; ++i) keys += EncodeFrame(FrameType::kKey, EncodeKey({"x", false}));
   ASSERT_TRUE(WriteWhole(client->Descriptor(), keys));
-  // Let the whole flood arrive (each look at the keyboard takes one read's worth), then count
+  // Let the whole flood arrive (each wait of the door lets one read's worth in), then count
   // what the door would read.
-  for (int i = 0; i < 100; ++i) hub->LocalKeyWaiting();
+  for (int i = 0; i < 100; ++i) {
+    hub->Descriptor();
+    hub->LocalKeyWaiting();
+  }
   std::size_t read = 0;
   while (!hub->LocalKeyText().empty()) ++read;
   EXPECT_LE(read, ConsoleHub::kLongestKeyQueue);
