@@ -136,6 +136,7 @@ void BM_PresentToAWatcher(benchmark::State& state) {
   NoConsole terminal;
   std::string notice;
   struct NoShell final : CommandShell {
+    std::string Refusal() const override { return {}; }
     void RunCommandInterpreter() override {}
   } noShell;
   ConsoleHub hub(terminal, noShell, ConsoleListener::Open(base, "1", notice));

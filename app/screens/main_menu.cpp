@@ -91,6 +91,7 @@ void ShowTitleScreens(PollApp& app) {
   app.door.DoorShowing("Title screens");
   app.door.DoorCls();
   ShowScreenFile(app, "title.dat");
+  if (!app.startUpNotice.empty()) app.door.DoorStatusMessage(app.startUpNotice);
   app.door.DoorPrint(c.AnsiReset);
   app.door.DoorWaitAnyKey();
 

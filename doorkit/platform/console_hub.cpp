@@ -73,6 +73,11 @@ void ConsoleHub::Resume() {
   sentValid_ = false;
 }
 
+std::string ConsoleHub::Refusal() const {
+  if (WatchingLink(keySource_) != nullptr) return {};
+  return terminalShell_.Refusal();
+}
+
 void ConsoleHub::RunCommandInterpreter() {
   if (WatcherLink* link = WatchingLink(shellWatcher_)) {
     RunShellOn(*link);

@@ -51,6 +51,8 @@ class ConsoleHub final : public SysopConsole, public CommandShell {
   // One descriptor for the terminal and the socket: readable when any of them has input.
   int Descriptor() const override;
 
+  // A watcher is a console the sysop chose: its Alt-J is never refused.
+  std::string Refusal() const override;
   void RunCommandInterpreter() override;
 
   // Watchers attached now (for the door's tests and diagnostics).
@@ -80,6 +82,7 @@ class ConsoleHub final : public SysopConsole, public CommandShell {
   void Sweep();
   void Watch(int descriptor, std::uint64_t tag, bool writable);
   WatcherLink* WatchingLink(std::uint64_t id);
+  const WatcherLink* WatchingLink(std::uint64_t id) const;
   bool AnyWatching() const;
   void TookKey(const WatcherKey& key);
   void RunShellOn(WatcherLink& link);

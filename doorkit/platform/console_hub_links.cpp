@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace pollwright {
 
@@ -151,8 +152,12 @@ void ConsoleHub::Watch(int descriptor, std::uint64_t tag, bool writable) {
 }
 
 WatcherLink* ConsoleHub::WatchingLink(std::uint64_t id) {
+  return const_cast<WatcherLink*>(std::as_const(*this).WatchingLink(id));
+}
+
+const WatcherLink* ConsoleHub::WatchingLink(std::uint64_t id) const {
   if (id == 0) return nullptr;
-  for (Attached& attached : links_) {
+  for (const Attached& attached : links_) {
     if (attached.link->Id() == id && attached.link->CurrentStage() == WatcherLink::Stage::kWatching) {
       return attached.link.get();
     }

@@ -123,15 +123,13 @@ std::string NodeNameOf(const ConsolePlace& place) {
   return place.node.empty() ? "pid" + std::to_string(getpid()) : place.node;
 }
 
-std::unique_ptr<ConsoleListener> OpenNodeSocket(const ConsolePlace& place,
-                                                const std::string& runtimeDirectory,
-                                                std::string& notice) {
+std::unique_ptr<ConsoleListener> OpenNodeSocket(const ConsolePlace& place, std::string& notice) {
   const std::string node = NodeNameOf(place);
   if (!ValidNodeName(node)) {
     notice = "The node name " + node + " cannot name a console socket; running without one";
     return nullptr;
   }
-  const std::string runDirectory = RunDirectoryOf(place, runtimeDirectory);
+  const std::string runDirectory = RunDirectoryOf(place);
   std::string error;
   if (!PrepareRunDirectory(runDirectory, error)) {
     notice = error + "; running without a console socket";

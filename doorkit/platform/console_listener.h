@@ -45,8 +45,6 @@ std::string NodeNameOf(const ConsolePlace& place);
 
 // The socket a door offers: the node's socket in its run directory, prepared first. Null,
 // with `notice` saying why, when the door must run without one.
-std::unique_ptr<ConsoleListener> OpenNodeSocket(const ConsolePlace& place,
-                                                const std::string& runtimeDirectory,
-                                                std::string& notice);
+std::unique_ptr<ConsoleListener> OpenNodeSocket(const ConsolePlace& place, std::string& notice);
 
 }  // namespace pollwright

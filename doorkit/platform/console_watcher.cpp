@@ -82,7 +82,8 @@ bool ConsoleWatcher::PassKeys() {
 // word that it has ended.
 void ConsoleWatcher::RunShell() {
   console_.Suspend();
-  PosixCommandShell shell([this] { return console_.Descriptor(); });
+  // The watcher's own terminal is one the sysop chose.
+  PosixCommandShell shell([this] { return console_.Descriptor(); }, true);
   shell.RunCommandInterpreter();
   console_.Resume();
   door_.Send(FrameType::kShellDone, {});

@@ -1,12 +1,13 @@
 // The door's devices on Linux, one of each, owned together and handed to the session as the
 // Platform bundle: the wall-clock tick count, poll() waiting, the sysop's console (display
-// and keyboard, on the terminal and the node's console socket), the shell, the caller's
-// line, no multitasker, the process end and the hang-up and terminate signals.
+// and keyboard), the shell, the caller's line, no multitasker, the process end and the
+// hang-up and terminate signals.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "doorkit/platform/console_factory.h"
 #include "doorkit/platform/console_hub.h"
 #include "doorkit/platform/linux_line_opener.h"
 #include "doorkit/platform/no_multitasker.h"
@@ -23,24 +24,24 @@ namespace pollwright {
 
 class LinuxPlatform {
  public:
-  // Opens the console by POLLWRIGHT_CONSOLE (or the controlling terminal when it is not the
-  // caller's line), offers it on the node's console socket at `place`, and installs the
-  // signal handlers. `runtimeDirectory` is the user's runtime directory, or empty.
-  LinuxPlatform(const ConsolePlace& place, const std::string& runtimeDirectory);
+  // Opens the console `console` asks for (never the caller's line), offers it on the node's
+  // console socket at `place`, keeps the line choice for the kit to open and installs the
+  // signal handlers. `shellAllowed`: the sysop chose that console, so the shell may run on it
+  // (a watcher is always chosen).
+  LinuxPlatform(LineChoice line, const ConsoleRequest& console, bool shellAllowed,
+                const ConsolePlace& place);
   ~LinuxPlatform();  // hands the console terminal back
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
   Platform& platform() { return platform_; }
-  // Why the console named by POLLWRIGHT_CONSOLE could not be opened (the door then runs
-  // without one); empty when there was no such failure.
+  // Why the named console could not be opened or taken (the door then runs without one);
+  // empty when there was no such failure.
   const std::string& ConsoleError() const { return consoleError_; }
   // Why the door offers no console socket; empty when it offers one.
   const std::string& SocketNotice() const { return socketNotice_; }
 
  private:
-  void LineTaken(int lineDescriptor);
-
   std::string consoleError_;
   std::string socketNotice_;
   std::unique_ptr<SysopConsole> console_;

@@ -54,7 +54,7 @@ void PrintLine(std::ostream& out, const std::string& node, const std::string& ca
 }  // namespace
 
 int RunNodes(const ToolRequest& request, std::ostream& out, std::ostream& /*errors*/) {
-  const std::string runDirectory = RunDirectoryOf(request.place, request.runtimeDirectory);
+  const std::string runDirectory = RunDirectoryOf(request.place);
   bool any = false;
   for (const std::string& node : NodesWithSockets(runDirectory)) {
     const std::optional<NodeReportCopy> report = QueryNode(runDirectory, node);

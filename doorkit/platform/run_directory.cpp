@@ -76,9 +76,9 @@ std::string DefaultRunDirectory(const std::string& doorDirectory,
   return "/tmp/pollwright-" + uid + "/" + key;
 }
 
-std::string RunDirectoryOf(const ConsolePlace& place, const std::string& runtimeDirectory) {
+std::string RunDirectoryOf(const ConsolePlace& place) {
   if (!place.runDirectory.empty()) return place.runDirectory;
-  return DefaultRunDirectory(place.doorDirectory, runtimeDirectory);
+  return DefaultRunDirectory(place.doorDirectory, place.runtimeDirectory);
 }
 
 // The default's parent (".../pollwright" or "/tmp/pollwright-<uid>") is made private as well;

@@ -16,6 +16,7 @@ namespace pollwright {
 struct ConsolePlace {
   std::string runDirectory;   // --run-dir; empty: the default for `doorDirectory`
   std::string doorDirectory;  // the door's directory; empty: the current one
+  std::string runtimeDirectory;  // the user's runtime directory ($XDG_RUNTIME_DIR), or empty
   std::string node;           // the node's name; empty: the fallback (the process id)
 };
 
@@ -24,7 +25,7 @@ struct ConsolePlace {
 std::string DefaultRunDirectory(const std::string& doorDirectory,
                                 const std::string& runtimeDirectory);
 // The run directory `place` names: its own, or the default.
-std::string RunDirectoryOf(const ConsolePlace& place, const std::string& runtimeDirectory);
+std::string RunDirectoryOf(const ConsolePlace& place);
 
 // Creates the run directory (and the default's parents) with mode 0700 and checks that it is
 // a real directory of this user that no one else can enter. False, with `error`, when not.

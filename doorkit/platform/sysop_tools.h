@@ -11,8 +11,7 @@
 namespace pollwright {
 
 struct ToolRequest {
-  ConsolePlace place;            // the node to watch (empty: choose), the run directory
-  std::string runtimeDirectory;  // $XDG_RUNTIME_DIR as read at start, or empty
+  ConsolePlace place;  // the node to watch (empty: choose) and where the sockets are
   std::string terminalPath = "/dev/tty";  // the terminal a watcher draws on and reads
 };
 

@@ -80,7 +80,7 @@ int SayHowItEnded(ConsoleWatcher::End end, const std::string& node, const std::s
 
 int RunWatch(const ToolRequest& request, std::istream& in, std::ostream& out,
              std::ostream& errors) {
-  const std::string runDirectory = RunDirectoryOf(request.place, request.runtimeDirectory);
+  const std::string runDirectory = RunDirectoryOf(request.place);
   const std::string node = ChooseNode(request, runDirectory, in, out, errors);
   if (node.empty()) return 1;
   if (!ValidNodeName(node)) {

@@ -23,7 +23,9 @@ namespace {
 
 class CountingShell final : public CommandShell {
  public:
+  std::string Refusal() const override { return refusal; }
   void RunCommandInterpreter() override { ++runs; }
+  std::string refusal;
   int runs = 0;
 };
 
@@ -183,11 +185,13 @@ TEST_F(ConsoleHubTest, AWatcherThatStopsReadingIsDroppedAndNeverWaitedFor) {
 }
 
 TEST_F(ConsoleHubTest, TheShellRunsWhereItsAltJWasTyped) {
+  shell.refusal = "the terminal is no console the sysop chose";
   auto client = Attach();
   ASSERT_TRUE(client);
   client->Send(FrameType::kKey, EncodeKey({std::string{'\0', 36}, true}));
   ASSERT_TRUE(ServeUntil([&] { return hub->AltKeyDown(); }));
   ASSERT_EQ(hub->ReadLocalKey(), -36);
+  EXPECT_EQ(hub->Refusal(), "") << "a watcher is a console the sysop chose";
   std::thread watcherSide([&] {
     std::string error;
     while (std::optional<Frame> frame = client->Next(5000, error)) {
@@ -206,6 +210,8 @@ TEST_F(ConsoleHubTest, TheShellRunsWhereItsAltJWasTyped) {
 
   terminal.key = std::string{'\0', 36};
   ASSERT_EQ(hub->ReadLocalKey(), -36);
+  EXPECT_EQ(hub->Refusal(), shell.refusal) << "the terminal's own rule holds for its keys";
+  shell.refusal.clear();
   hub->Suspend();
   hub->RunCommandInterpreter();
   hub->Resume();

@@ -28,15 +28,21 @@ using namespace std::chrono_literals;
 
 // A caller on COM2 and no console for the door: only a watcher can see the call.
 struct HeadlessCall {
-  explicit HeadlessCall(std::string_view name) : directory(name) {
+  // `node`: the node named on the door's command line; empty for none (the process id).
+  explicit HeadlessCall(std::string_view name, std::string node = {})
+      : directory(name), node_(std::move(node)) {
     directory.WriteScreens();
     directory.WriteDoorSys("DOOR.SYS", 2, "JANE DOE", 45, true);
     directory.WriteConfig("JOHN SYSOP", "Welcome!", (directory.Path() / "door.sys").string());
+    Start();
+  }
+  void Start() {
     DoorOptions options;
     options.console = false;
+    if (!node_.empty()) options.arguments = {"-n", node_};
     door = std::make_unique<DoorProcess>(directory, options);
   }
-  std::string Node() const { return "pid" + std::to_string(door->Pid()); }
+  std::string Node() const { return node_.empty() ? "pid" + std::to_string(door->Pid()) : node_; }
   std::string RunDirectory() const {
     return DefaultRunDirectory(directory.Path().string(), directory.RuntimePath().string());
   }
@@ -52,6 +58,7 @@ struct HeadlessCall {
   }
 
   DoorDirectory directory;
+  std::string node_;
   std::unique_ptr<DoorProcess> door;
 };
 
@@ -142,7 +149,7 @@ TEST(Watch, WatcherSeesTheCallersScreenAndBothStatusRows) {
   EXPECT_TRUE(watcher->WaitForText("SECOND TITLE SCREEN")) << sysop.Dump();
 }
 
-TEST(Watch, AltCFromTheWatcherOpensAChatTheCallerSees) {
+TEST(Watch, AltCFromTheWatcherOpensAChatTheCallerSeesAndItOutlivesTheWatcher) {
   HeadlessCall call("watch-chat");
   ASSERT_TRUE(call.door->WaitForCaller("FIRST TITLE SCREEN")) << call.door->Errors();
   auto watcher = call.Watch();
@@ -154,7 +161,15 @@ TEST(Watch, AltCFromTheWatcherOpensAChatTheCallerSees) {
   EXPECT_TRUE(call.door->WaitForCaller("hello caller")) << call.door->Caller().Dump();
   call.door->CallerTypes("hi sysop");
   EXPECT_TRUE(watcher->WaitForText("hi sysop")) << watcher->Screen().Dump();
-  watcher->Types("\x1b");  // Esc, alone: the sysop ends the chat
+
+  // The sysop's watcher goes away mid-chat: the chat goes on until a sysop ends it.
+  watcher->Types("\x1b" "d");
+  EXPECT_EQ(watcher->WaitForExit(), 0);
+  call.door->CallerTypes(" still here");
+  ASSERT_TRUE(call.door->WaitForCaller("hi sysop still here")) << call.door->Caller().Dump();
+  auto back = call.Watch();
+  ASSERT_TRUE(back->WaitForText("hi sysop still here")) << back->Screen().Dump();
+  back->Types("\x1b");  // Esc, alone: the sysop ends the chat
   EXPECT_TRUE(call.door->WaitForCaller("Sysop Chat Mode Ended.")) << call.door->Caller().Dump();
 }
 
@@ -177,10 +192,12 @@ TEST(Watch, DetachLeavesTheCallRunningAndTheTerminalAsItWas) {
 }
 
 TEST(Watch, SeveralWatchersSeeTheCallAndEachOnesKeysReachTheDoor) {
-  HeadlessCall call("watch-several");
+  HeadlessCall call("watch-several", "4");
   ASSERT_TRUE(call.door->WaitForCaller("FIRST TITLE SCREEN")) << call.door->Errors();
   auto first = call.Watch();
-  auto second = call.Watch();
+  WatcherOptions onlyNode;
+  onlyNode.arguments = {"--node=4"};
+  auto second = call.Watch(onlyNode);
   ASSERT_TRUE(first->WaitForText("FIRST TITLE SCREEN")) << first->Screen().Dump();
   ASSERT_TRUE(second->WaitForText("FIRST TITLE SCREEN")) << second->Screen().Dump();
   second->Types(" ");  // a key from the sysop's keyboard moves the door on, as a caller's does
@@ -198,6 +215,49 @@ TEST(Watch, DoorKilledWithAWatcherAttachedIsReportedAndTheTerminalPutBack) {
   EXPECT_EQ(watcher->WaitForExit(), 1);
   EXPECT_TRUE(watcher->Screen().Contains("has ended")) << watcher->Screen().Dump();
   EXPECT_TRUE(SameModes(watcher->Modes(), watcher->ModesAtStart()));
+}
+
+// With no node named, a watcher takes the only node running.
+TEST(Watch, WithoutANodeTheOnlyRunningNodeIsWatched) {
+  HeadlessCall call("watch-only");
+  ASSERT_TRUE(call.door->WaitForCaller("FIRST TITLE SCREEN")) << call.door->Errors();
+  ASSERT_TRUE(call.door->WaitFor([&] { return call.SocketThere(); }));
+  WatcherOptions none;
+  none.arguments = {"-p", call.directory.Path().string()};
+  auto watcher = call.Watch(none);
+  EXPECT_TRUE(watcher->WaitForText("FIRST TITLE SCREEN")) << watcher->Screen().Dump();
+}
+
+// A second door on a node that is running names the first and runs without a socket; the
+// socket of a door that was killed is taken over by the next door on its node.
+TEST(Watch, ASecondDoorOnARunningNodeNamesTheFirstAndAKilledDoorsSocketIsTakenOver) {
+  HeadlessCall first("watch-node-first", "5");
+  ASSERT_TRUE(first.door->WaitFor([&] { return first.SocketThere(); })) << first.door->Errors();
+  DoorDirectory sameDoor("unused");
+  DoorOptions options;
+  options.console = false;
+  options.arguments = {"-n", "5", "-p", first.directory.Path().string(), "--run-dir",
+                       first.RunDirectory()};
+  DoorProcess second(sameDoor, options);
+  ASSERT_TRUE(second.WaitForCaller("FIRST TITLE SCREEN")) << second.Errors();
+  EXPECT_NE(second.Errors().find("Node 5 is already served by another door (process " +
+                                 std::to_string(first.door->Pid()) + ")"),
+            std::string::npos)
+      << second.Errors();
+  auto watcher = first.Watch();
+  EXPECT_TRUE(watcher->WaitForText("FIRST TITLE SCREEN")) << "the first keeps its socket";
+  second.HangUpLine();
+  ASSERT_TRUE(second.WaitForExit().has_value());
+  EXPECT_TRUE(first.SocketThere()) << "the second door leaves the first's socket alone";
+
+  kill(first.door->Pid(), SIGKILL);
+  ASSERT_TRUE(first.door->WaitForExit().has_value());
+  EXPECT_TRUE(first.SocketThere()) << "a killed door leaves its socket behind";
+  first.Start();
+  ASSERT_TRUE(first.door->WaitForCaller("FIRST TITLE SCREEN")) << first.door->Errors();
+  EXPECT_EQ(first.door->Errors().find("already served"), std::string::npos) << first.door->Errors();
+  auto again = first.Watch();
+  EXPECT_TRUE(again->WaitForText("FIRST TITLE SCREEN")) << again->Screen().Dump();
 }
 
 TEST(Watch, TheSocketIsTheUsersOwnAndGoneWhenTheDoorEnds) {

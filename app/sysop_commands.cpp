@@ -1,0 +1,93 @@
+// The sysop commands: `watch` and `nodes` read their own few options and hand over to the
+// console tools; `poll` is not built in yet, and says so.
+#include "app/sysop_commands.h"
+
+#include <iostream>
+#include <string_view>
+
+#include "doorkit/platform/sysop_tools.h"
+
+namespace pollwright {
+namespace {
+
+int NotAvailable(std::string_view command) {
+  std::cerr << "pollwright " << command << ": not available in this build\n";
+  return 2;
+}
+
+// The value of `option` at `arguments[at]`, given as "--option=VALUE" or as the next argument;
+// moves `at` past what it took. False when `arguments[at]` is not that option.
+bool TakeValue(const std::vector<std::string>& arguments, std::size_t& at,
+               std::string_view option, std::string& value) {
+  const std::string& argument = arguments[at];
+  if (argument.starts_with(std::string(option) + "=")) {
+    value = argument.substr(option.size() + 1);
+    return true;
+  }
+  if (argument != option || at + 1 >= arguments.size()) return false;
+  value = arguments[++at];
+  return true;
+}
+
+// A tool's arguments: -p/--path DIR, --run-dir DIR, -n/--node N, and (for watch) the node.
+// False, with `error`, on anything else.
+bool ReadToolArguments(const std::vector<std::string>& arguments, bool nodeArgument,
+                       ConsolePlace& place, std::string& error) {
+  bool nodeGiven = false;
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    std::string value;
+    if (TakeValue(arguments, at, "-p", value) || TakeValue(arguments, at, "--path", value)) {
+      place.doorDirectory = value;
+    } else if (TakeValue(arguments, at, "--run-dir", value)) {
+      place.runDirectory = value;
+    } else if (TakeValue(arguments, at, "-n", value) || TakeValue(arguments, at, "--node", value)) {
+      place.node = value;
+    } else if (nodeArgument && !arguments[at].starts_with("-") && !nodeGiven) {
+      place.node = arguments[at];
+      nodeGiven = true;
+    } else {
+      error = arguments[at] + ": unexpected argument";
+      return false;
+    }
+  }
+  return true;
+}
+
+int RunTool(const std::vector<std::string>& arguments, const LaunchSettings& settings,
+            bool watch) {
+  ToolRequest request;
+  request.place = ConsolePlaceOf(settings);
+  std::string error;
+  if (!ReadToolArguments(arguments, watch, request.place, error)) {
+    std::cerr << "pollwright " << (watch ? "watch" : "nodes") << ": " << error << '\n';
+    return 2;
+  }
+  if (watch) return RunWatch(request, std::cin, std::cout, std::cerr);
+  return RunNodes(request, std::cout, std::cerr);
+}
+
+}  // namespace
+
+ConsolePlace ConsolePlaceOf(const LaunchSettings& settings) {
+  ConsolePlace place;
+  place.runDirectory = settings.runDirectory.string();
+  place.doorDirectory = settings.doorDirectory.string();
+  place.runtimeDirectory = settings.runtimeDirectory;
+  if (settings.node) place.node = std::to_string(*settings.node);
+  return place;
+}
+
+int RunWatchCommand(const std::vector<std::string>& arguments, const LaunchSettings& settings) {
+  return RunTool(arguments, settings, true);
+}
+
+int RunNodesCommand(const std::vector<std::string>& arguments, const LaunchSettings& settings) {
+  return RunTool(arguments, settings, false);
+}
+
+int RunPollCommand(const std::vector<std::string>& /*arguments*/,
+                   const LaunchSettings& /*settings*/) {
+  return NotAvailable("poll");
+}
+
+}  // namespace pollwright
