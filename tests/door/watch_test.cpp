@@ -228,6 +228,32 @@ TEST(Watch, WithoutANodeTheOnlyRunningNodeIsWatched) {
   EXPECT_TRUE(watcher->WaitForText("FIRST TITLE SCREEN")) << watcher->Screen().Dump();
 }
 
+// With several nodes running, `nodes` lists each and a watcher asks which one to watch.
+TEST(Watch, WithSeveralNodesRunningTheWatcherAsksWhichOne) {
+  HeadlessCall one("watch-choose", "1");
+  DoorOptions options;
+  options.console = false;
+  options.arguments = {"-n", "2"};
+  DoorProcess two(one.directory, options);
+  ASSERT_TRUE(one.door->WaitForCaller("FIRST TITLE SCREEN")) << one.door->Errors();
+  ASSERT_TRUE(two.WaitForCaller("FIRST TITLE SCREEN")) << two.Errors();
+  ASSERT_TRUE(two.WaitFor([&] {
+    return std::filesystem::exists(NodeSocketPath(one.RunDirectory(), "2")) && one.SocketThere();
+  }));
+  const ToolRun listed = RunTool(one, {"nodes"});
+  EXPECT_NE(listed.output.find("\n1 "), std::string::npos) << listed.output;
+  EXPECT_NE(listed.output.find("\n2 "), std::string::npos) << listed.output;
+
+  WatcherOptions ask;
+  ask.arguments = {"-p", "."};
+  auto watcher = one.Watch(ask);
+  ASSERT_TRUE(watcher->WaitForText("Watch which node?")) << watcher->Screen().Dump();
+  watcher->Types("2\r");
+  ASSERT_TRUE(watcher->WaitForText("FIRST TITLE SCREEN")) << watcher->Screen().Dump();
+  watcher->Types(" ");  // the sysop's key reaches the chosen node
+  EXPECT_TRUE(two.WaitForCaller("SECOND TITLE SCREEN")) << two.Caller().Dump();
+}
+
 // A second door on a node that is running names the first and runs without a socket; the
 // socket of a door that was killed is taken over by the next door on its node.
 TEST(Watch, ASecondDoorOnARunningNodeNamesTheFirstAndAKilledDoorsSocketIsTakenOver) {
