@@ -94,6 +94,7 @@ class CursesConsole final : public SysopConsole {
   void DefineKeys();
   void Collect();
   void NoticeHangUp();
+  void FollowWindowSize();
   bool NextInput(Input& input);
   void TakeInput(const Input& input);
   void TakeEscape();

@@ -354,6 +354,22 @@ TEST(Watch, ASmallTerminalSaysWhatItNeedsAndARedrawFollowsAResize) {
   EXPECT_TRUE(watcher->WaitFor([&] { return !RowHas(sysop, 20, "Terminal 60x20"); })) << sysop.Dump();
 }
 
+// The terminal console draws through the same layout: a named console that is not the door's
+// controlling terminal takes its new size with the next key typed on it.
+TEST(Watch, ANamedConsoleResizedTo80x24ShowsTheStatusLineOnItsLastRow) {
+  DoorDirectory directory("console-resize");
+  directory.WriteScreens();
+  directory.WriteDoorSys("DOOR.SYS", 2, "JANE DOE", 45, true);
+  directory.WriteConfig("JOHN SYSOP", "Welcome!", (directory.Path() / "door.sys").string());
+  DoorProcess door(directory);
+  ASSERT_TRUE(door.WaitFor([&] { return RowHas(door.Sysop(), 25, "Jane Doe"); }))
+      << door.Sysop().Dump() << door.Errors();
+  door.ResizeConsole(24, 80);
+  door.SysopTypes("\x1b" "q");  // Alt-Q: a key that does nothing
+  EXPECT_TRUE(door.WaitFor([&] { return RowHas(door.Sysop(), 24, "Jane Doe"); }))
+      << door.Sysop().Dump();
+}
+
 TEST(Watch, AltJFromAWatcherRunsTheShellOnTheWatchersTerminal) {
   HeadlessCall call("watch-shell");
   ASSERT_TRUE(call.door->WaitForCaller("FIRST TITLE SCREEN")) << call.door->Errors();

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -228,6 +229,14 @@ void DoorProcess::CallerTypes(std::string_view bytes) {
 
 void DoorProcess::SysopTypes(std::string_view bytes) {
   if (consolePty_) WriteAll(consolePty_->Master(), bytes);
+}
+
+void DoorProcess::ResizeConsole(int rows, int columns) {
+  if (!consolePty_) return;
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(consolePty_->Master(), TIOCSWINSZ, &size);
 }
 
 void DoorProcess::HangUpLine() {

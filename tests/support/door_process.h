@@ -94,6 +94,8 @@ class DoorProcess {
   void SysopTypes(std::string_view bytes);
   // The caller's side of the connection goes away.
   void HangUpLine();
+  // The console's terminal takes a new size, as when its window is resized.
+  void ResizeConsole(int rows, int columns);
 
   // Reads whatever arrives on the line and the console for up to `slice`.
   void Pump(std::chrono::milliseconds slice = std::chrono::milliseconds(20));
