@@ -62,7 +62,7 @@ void ConsoleHub::Report(const NodeReport& report) {
 
 // The shell goes where the Alt-J came from; a watcher keeps the terminal showing the door.
 void ConsoleHub::Suspend() {
-  shellWatcher_ = WatchingLink(keySource_) != nullptr ? keySource_ : 0;
+  shellWatcher_ = keySource_;
   if (shellWatcher_ == 0) terminal_.Suspend();
 }
 
@@ -78,9 +78,11 @@ std::string ConsoleHub::Refusal() const {
   return terminalShell_.Refusal();
 }
 
+// A watcher that asked for the shell and has gone meanwhile gets none, and the terminal does
+// not get it in its place.
 void ConsoleHub::RunCommandInterpreter() {
-  if (WatcherLink* link = WatchingLink(shellWatcher_)) {
-    RunShellOn(*link);
+  if (shellWatcher_ != 0) {
+    if (WatcherLink* link = WatchingLink(shellWatcher_)) RunShellOn(*link);
     return;
   }
   terminalShell_.RunCommandInterpreter();
