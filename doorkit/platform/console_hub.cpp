@@ -34,7 +34,6 @@ ConsoleHub::ConsoleHub(SysopConsole& terminal, CommandShell& terminalShell,
 ConsoleHub::~ConsoleHub() { Close(); }
 
 void ConsoleHub::Present(const TextScreen& screen) {
-  lookAtSocket_ = true;
   terminal_.Present(screen);
   lastScreen_ = &screen;
   if (!AnyWatching()) {
@@ -139,8 +138,19 @@ int ConsoleHub::ReadLocalKey() {
 }
 
 int ConsoleHub::Descriptor() const {
-  lookAtSocket_ = true;
+  waited_ = true;
   return listener_ ? epoll_ : terminal_.Descriptor();
+}
+
+// The one descriptor stands for the terminal and the socket: which of them had something,
+// the epoll set tells at once.
+void ConsoleHub::InputMayHaveArrived() {
+  if (!listener_) {
+    terminal_.InputMayHaveArrived();
+    return;
+  }
+  lookDue_ = true;
+  Service();
 }
 
 std::size_t ConsoleHub::WatcherCount() const {

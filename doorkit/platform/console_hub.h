@@ -8,6 +8,7 @@
 // watcher that sends anything that is not the protocol is disconnected.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -50,6 +51,7 @@ class ConsoleHub final : public SysopConsole, public CommandShell {
   int ReadLocalKey() override;
   // One descriptor for the terminal and the socket: readable when any of them has input.
   int Descriptor() const override;
+  void InputMayHaveArrived() override;
 
   // A watcher is a console the sysop chose: its Alt-J is never refused.
   std::string Refusal() const override;
@@ -73,6 +75,8 @@ class ConsoleHub final : public SysopConsole, public CommandShell {
   };
 
   void Service();
+  // Whether the socket is to be looked at now (see lookDue_).
+  bool LookDue();
   void FollowTerminal();
   void AcceptWaiting();
   void Serve(WatcherLink& link);
@@ -108,10 +112,12 @@ class ConsoleHub final : public SysopConsole, public CommandShell {
   std::uint64_t sentGeneration_ = 0;
   NodeReportCopy report_;
   bool closed_ = false;
-  // The socket is looked at once after each wait of the door (it asks for the descriptor to
-  // wait on) or drawing of the screen, not at every look at the keyboard in between: an idle
-  // door makes one extra call that returns at once per wake-up, and no extra wake-up.
-  mutable bool lookAtSocket_ = true;
+  // When the socket is looked at: after a wait that found the descriptor ready, and while
+  // the door does not wait at all, once a tick; never after a wait that found nothing, so an
+  // idle door makes no call it did not make before, and wakes no more often.
+  bool lookDue_ = true;
+  mutable bool waited_ = false;
+  std::chrono::steady_clock::time_point lastLook_{};
 };
 
 }  // namespace pollwright

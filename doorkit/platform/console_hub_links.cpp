@@ -12,11 +12,27 @@
 
 namespace pollwright {
 
-// Called at every look at the keyboard, it serves the socket once after each wait or drawing:
+namespace {
+
+// While the door does not wait, the socket is looked at after this long.
+constexpr std::chrono::milliseconds kLookAgain{55};
+
+}  // namespace
+
+bool ConsoleHub::LookDue() {
+  const auto now = std::chrono::steady_clock::now();
+  const bool due = lookDue_ || (!waited_ && now - lastLook_ >= kLookAgain);
+  // A wait that did not report the descriptor ready has looked at the socket itself.
+  if (due || waited_) lastLook_ = now;
+  lookDue_ = false;
+  waited_ = false;
+  return due;
+}
+
+// Called at every look at the keyboard, it serves the socket only when it may have something:
 // one epoll_wait that returns at once, and work only for the descriptors that have something.
 void ConsoleHub::Service() {
-  if (!listener_ || closed_ || !lookAtSocket_) return;
-  lookAtSocket_ = false;
+  if (!listener_ || closed_ || !LookDue()) return;
   FollowTerminal();
   std::array<epoll_event, 16> events{};
   const int ready = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), 0);
@@ -24,6 +40,7 @@ void ConsoleHub::Service() {
   for (int i = 0; i < ready; ++i) {
     const std::uint64_t tag = events[static_cast<std::size_t>(i)].data.u64;
     if (tag == kListenerTag) connecting = true;
+    if (tag == kTerminalTag) terminal_.InputMayHaveArrived();
     if (tag == kListenerTag || tag == kTerminalTag) continue;
     for (Attached& attached : links_) {
       if (attached.link->Id() != tag) continue;

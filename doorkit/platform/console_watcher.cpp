@@ -16,19 +16,20 @@ const std::string kDetachKey{'\0', static_cast<char>(32)};
 
 }  // namespace
 
+// Frames the greeting brought along are taken before the first wait.
 ConsoleWatcher::End ConsoleWatcher::Run(std::string& why) {
   for (;;) {
     if (stop_.Requested()) return End::kStopped;
+    End end = End::kDoorEnded;
+    if (!TakeFromDoor(end, why)) return end;
+    if (!PassKeys()) return End::kDetached;
+    if (console_.Descriptor() < 0) return End::kTerminalGone;
     console_.Present(mirror_);
     std::array<pollfd, 2> ready{pollfd{door_.Descriptor(), POLLIN, 0},
                                 pollfd{console_.Descriptor(), POLLIN, 0}};
-    poll(ready.data(), ready.size(), -1);  // a signal (a resize, a stop) wakes it too
-    End end = End::kDoorEnded;
-    if ((ready[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !TakeFromDoor(end, why)) {
-      return end;
-    }
-    if (!PassKeys()) return End::kDetached;
-    if (console_.Descriptor() < 0) return End::kTerminalGone;
+    // A signal wakes it too: a resize, which the terminal's keyboard reports, or a stop.
+    const int woken = poll(ready.data(), ready.size(), -1);
+    if (woken < 0 || ready[1].revents != 0) console_.InputMayHaveArrived();
   }
 }
 

@@ -315,6 +315,7 @@ void CursesConsole::Resume() {
   doupdate();
   suspended_ = false;
   drawnValid_ = false;
+  lookDue_ = true;
 }
 
 void CursesConsole::Close() {

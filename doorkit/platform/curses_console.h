@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -45,6 +46,7 @@ class CursesConsole final : public SysopConsole {
   bool AltKeyDown() override;
   int ReadLocalKey() override;
   int Descriptor() const override;
+  void InputMayHaveArrived() override { lookDue_ = true; }
 
   // A short text shown on the status rows over blank cells (a watcher's detach key), on
   // this console only; empty for none.
@@ -124,6 +126,11 @@ class CursesConsole final : public SysopConsole {
   ConsoleLayout layout_;
   std::string hint_;
   HintPlace hintPlace_;
+
+  // The terminal had nothing more to give at `lastLook_`: until the door's wait reports its
+  // descriptor ready, or a tick has passed, asking ncurses again would only cost system calls.
+  bool lookDue_ = true;
+  std::chrono::steady_clock::time_point lastLook_{};
 
   std::deque<Key> keys_;
   std::optional<Input> heldInput_;

@@ -71,11 +71,7 @@ class ConsoleHubTest : public ::testing::Test {
     bool stale = false;
     std::unique_ptr<ConsoleClient> client;
     std::thread door([&] {
-      for (int i = 0; i < 200 && hub->WatcherCount() == 0; ++i) {
-        hub->LocalKeyWaiting();
-        pollfd ready{hub->Descriptor(), POLLIN, 0};
-        poll(&ready, 1, 10);
-      }
+      for (int i = 0; i < 200 && hub->WatcherCount() == 0; ++i) WaitAsTheDoorDoes();
     });
     client = ConsoleClient::Connect(NodeSocketPath(runDirectory, "3"), ClientRole::kWatch, error,
                                     stale);
@@ -84,13 +80,18 @@ class ConsoleHubTest : public ::testing::Test {
     return client;
   }
 
+  // One wait of the door on the hub's descriptor (a short one), telling the hub when it was
+  // ready, as the door's wait does.
+  void WaitAsTheDoorDoes() {
+    pollfd ready{hub->Descriptor(), POLLIN, 0};
+    if (poll(&ready, 1, 10) > 0) hub->InputMayHaveArrived();
+  }
+
   // Serves the socket until `done` holds (bounded).
   bool ServeUntil(const std::function<bool()>& done) {
     for (int i = 0; i < 500; ++i) {
       if (done()) return true;
-      hub->LocalKeyWaiting();
-      pollfd ready{hub->Descriptor(), POLLIN, 0};
-      poll(&ready, 1, 10);
+      WaitAsTheDoorDoes();
     }
     return done();
   }
@@ -158,10 +159,7 @@ TEST_F(ConsoleHubTest, AFloodOfKeysIsCutToAShortQueue) {
   ASSERT_TRUE(WriteWhole(client->Descriptor(), keys));
   // Let the whole flood arrive (each wait of the door lets one read's worth in), then count
   // what the door would read.
-  for (int i = 0; i < 100; ++i) {
-    hub->Descriptor();
-    hub->LocalKeyWaiting();
-  }
+  for (int i = 0; i < 100; ++i) WaitAsTheDoorDoes();
   std::size_t read = 0;
   while (!hub->LocalKeyText().empty()) ++read;
   EXPECT_LE(read, ConsoleHub::kLongestKeyQueue);
