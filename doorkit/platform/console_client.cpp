@@ -3,6 +3,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,17 @@ namespace {
 constexpr int kGreetingMilliseconds = 5000;
 constexpr int kQueryMilliseconds = 2000;
 
+// The door runs as this user or root; for root, also as the user whose run directory holds
+// the socket (only that user can make a socket there).
+bool DoorMayServe(const PeerIdentity& door, const std::string& path) {
+  if (PeerMayConnect(door)) return true;
+  if (geteuid() != 0) return false;
+  struct stat directory {};
+  const std::string parent = path.substr(0, path.rfind('/'));
+  return stat(parent.c_str(), &directory) == 0 && directory.st_uid == door.uid &&
+         (directory.st_mode & 077) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<ConsoleClient> ConsoleClient::Connect(const std::string& path, ClientRole role,
@@ -26,7 +38,7 @@ std::unique_ptr<ConsoleClient> ConsoleClient::Connect(const std::string& path, C
   if (descriptor < 0) return nullptr;
   std::unique_ptr<ConsoleClient> client(new ConsoleClient(descriptor));
   const std::optional<PeerIdentity> door = PeerOf(descriptor);
-  if (!door || !PeerMayConnect(*door)) {
+  if (!door || !DoorMayServe(*door, path)) {
     error = "The socket " + path + " belongs to another user";
     return nullptr;
   }

@@ -11,8 +11,9 @@
 namespace pollwright {
 namespace {
 
-// Alt-D, as the console's keyboard gives it: NUL and its scan code.
+// Alt-D and Alt-J, as the console's keyboard gives them: NUL and the scan code.
 const std::string kDetachKey{'\0', static_cast<char>(32)};
+const std::string kShellKey{'\0', static_cast<char>(36)};
 
 }  // namespace
 
@@ -53,7 +54,12 @@ bool ConsoleWatcher::Take(const Frame& frame, End& end, std::string& why) {
       end = End::kBadDoor;
       return false;
     case FrameType::kShellStart:
-      RunShell();
+      if (shellAsked_) {
+        RunShell();
+      } else {
+        door_.Send(FrameType::kShellDone, {});
+      }
+      shellAsked_ = false;
       return true;
     case FrameType::kRefused:
       why = frame.payload.substr(0, 200);
@@ -74,6 +80,7 @@ bool ConsoleWatcher::PassKeys() {
     const bool alt = console_.AltKeyDown();
     const std::string text = console_.LocalKeyText();
     if (alt && text == kDetachKey) return false;
+    if (alt && text == kShellKey) shellAsked_ = true;
     door_.Send(FrameType::kKey, EncodeKey(KeyMessage{text, alt}));
   }
   return true;

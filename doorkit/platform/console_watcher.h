@@ -36,6 +36,9 @@ class ConsoleWatcher {
   CursesConsole& console_;
   const TerminationFlag& stop_;
   TextScreen mirror_;
+  // The sysop sent Alt-J and the door may answer with the shell; a shell the sysop did not
+  // ask for is never run.
+  bool shellAsked_ = false;
 };
 
 }  // namespace pollwright

@@ -81,6 +81,35 @@ std::string RunDirectoryOf(const ConsolePlace& place) {
   return DefaultRunDirectory(place.doorDirectory, place.runtimeDirectory);
 }
 
+std::vector<std::string> RunDirectoriesToSearch(const ConsolePlace& place) {
+  const std::string first = RunDirectoryOf(place);
+  std::vector<std::string> found{first};
+  if (!place.runDirectory.empty()) return found;
+  const std::string key = fs::path(first).filename().string();
+  const std::string uid = std::to_string(geteuid());
+  std::vector<std::string> candidates{"/run/user/" + uid + "/pollwright/" + key,
+                                      "/tmp/pollwright-" + uid + "/" + key};
+  if (geteuid() == 0) {
+    std::error_code error;
+    for (const fs::directory_entry& user : fs::directory_iterator("/run/user", error)) {
+      candidates.push_back(user.path().string() + "/pollwright/" + key);
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator("/tmp", error)) {
+      if (entry.path().filename().string().starts_with("pollwright-")) {
+        candidates.push_back(entry.path().string() + "/" + key);
+      }
+    }
+  }
+  for (const std::string& candidate : candidates) {
+    std::error_code error;
+    if (fs::is_directory(candidate, error) &&
+        std::find(found.begin(), found.end(), candidate) == found.end()) {
+      found.push_back(candidate);
+    }
+  }
+  return found;
+}
+
 // The default's parent (".../pollwright" or "/tmp/pollwright-<uid>") is made private as well;
 // a run directory the sysop named is taken as the one place to prepare.
 bool PrepareRunDirectory(const std::string& path, std::string& error) {

@@ -27,6 +27,11 @@ std::string DefaultRunDirectory(const std::string& doorDirectory,
 // The run directory `place` names: its own, or the default.
 std::string RunDirectoryOf(const ConsolePlace& place);
 
+// Where the sysop's tools look for the door's sockets: the run directory named, or else every
+// default place of the door directory's key (the door may have started with another runtime
+// directory than the tool has, or none), and for root those of every user.
+std::vector<std::string> RunDirectoriesToSearch(const ConsolePlace& place);
+
 // Creates the run directory (and the default's parents) with mode 0700 and checks that it is
 // a real directory of this user that no one else can enter. False, with `error`, when not.
 bool PrepareRunDirectory(const std::string& path, std::string& error);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "doorkit/platform/console_watcher.h"
+#include "doorkit/platform/running_nodes.h"
 #include "doorkit/platform/signal_termination_flag.h"
 #include "doorkit/platform/sysop_tools.h"
 
@@ -15,35 +16,22 @@ namespace {
 
 constexpr const char* kDetachHint = "Alt-D detach";
 
-struct RunningNode {
-  std::string node;
-  NodeReportCopy report;
-};
-
-std::vector<RunningNode> RunningNodes(const std::string& runDirectory) {
-  std::vector<RunningNode> running;
-  for (const std::string& node : NodesWithSockets(runDirectory)) {
-    if (std::optional<NodeReportCopy> report = QueryNode(runDirectory, node)) {
-      running.push_back({node, *report});
-    }
-  }
-  return running;
-}
-
 // The node to watch: the one named, the only one running, or the one the sysop picks from
 // the list. Empty when there is none to watch.
-std::string ChooseNode(const ToolRequest& request, const std::string& runDirectory,
-                       std::istream& in, std::ostream& out, std::ostream& errors) {
+std::string ChooseNode(const ToolRequest& request, std::istream& in, std::ostream& out,
+                       std::ostream& errors) {
   if (!request.place.node.empty()) return request.place.node;
-  const std::vector<RunningNode> running = RunningNodes(runDirectory);
+  const std::vector<RunningNode> running = FindRunningNodes(request.place);
   if (running.empty()) {
-    errors << "No node of this door is running (run directory " << runDirectory << ").\n";
+    errors << "No node of this door is running (run directory " << RunDirectoryOf(request.place)
+           << ").\n";
     return {};
   }
   if (running.size() == 1) return running.front().node;
   out << "Nodes running:\n";
   for (const RunningNode& node : running) {
-    out << "  " << node.node << "  " << node.report.screen << '\n';
+    out << "  " << node.node << "  " << PrintableText(node.report.caller) << ", "
+        << PrintableText(node.report.screen) << '\n';
   }
   if (!isatty(STDIN_FILENO)) {
     errors << "Name the node to watch: pollwright watch NODE\n";
@@ -53,6 +41,22 @@ std::string ChooseNode(const ToolRequest& request, const std::string& runDirecto
   std::string answer;
   std::getline(in, answer);
   return answer;
+}
+
+// The first socket of the node that a door answers on; the reason on `errors` when none does.
+std::unique_ptr<ConsoleClient> ConnectToNode(const ConsolePlace& place, const std::string& node,
+                                             std::ostream& errors) {
+  std::string error;
+  bool stale = true;
+  if (ValidNodeName(node)) {
+    for (const std::string& path : NodeSockets(place, node)) {
+      error.clear();
+      if (auto door = ConsoleClient::Connect(path, ClientRole::kWatch, error, stale)) return door;
+      if (!stale) break;  // a door is there and said why not, or the socket cannot be reached
+    }
+  }
+  errors << (stale ? "No door is running on node " + node + "." : error) << '\n';
+  return nullptr;
 }
 
 int SayHowItEnded(ConsoleWatcher::End end, const std::string& node, const std::string& why,
@@ -80,21 +84,11 @@ int SayHowItEnded(ConsoleWatcher::End end, const std::string& node, const std::s
 
 int RunWatch(const ToolRequest& request, std::istream& in, std::ostream& out,
              std::ostream& errors) {
-  const std::string runDirectory = RunDirectoryOf(request.place);
-  const std::string node = ChooseNode(request, runDirectory, in, out, errors);
+  const std::string node = ChooseNode(request, in, out, errors);
   if (node.empty()) return 1;
-  if (!ValidNodeName(node)) {
-    errors << "No node is named " << node << ".\n";
-    return 1;
-  }
+  std::unique_ptr<ConsoleClient> door = ConnectToNode(request.place, node, errors);
+  if (!door) return 1;
   std::string error;
-  bool stale = false;
-  std::unique_ptr<ConsoleClient> door = ConsoleClient::Connect(
-      NodeSocketPath(runDirectory, node), ClientRole::kWatch, error, stale);
-  if (!door) {
-    errors << (stale ? "No door is running on node " + node + "." : error) << '\n';
-    return 1;
-  }
   std::unique_ptr<CursesConsole> console = CursesConsole::Open(request.terminalPath, error);
   if (!console) {
     errors << error << '\n';

@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -86,6 +87,26 @@ TEST_F(RunDirectoryTest, TheRunDirectoryIsMadePrivateAndAForeignOneIsRefused) {
     EXPECT_FALSE(PrepareRunDirectory(foreign, error));
     EXPECT_NE(error.find("not a directory of this user"), std::string::npos) << error;
   }
+}
+
+// A door started with no runtime directory (a BBS daemon's environment) is found by a tool
+// that has one: the tool looks in every default place of the door directory's key.
+TEST_F(RunDirectoryTest, ToolsLookInEveryDefaultPlaceOfTheKey) {
+  const std::string door = base + "/door";
+  std::filesystem::create_directory(door);
+  const ConsolePlace daemon{"", door, "", ""};
+  const std::string doorsDirectory = RunDirectoryOf(daemon);
+  std::string error;
+  ASSERT_TRUE(PrepareRunDirectory(doorsDirectory, error)) << error;
+  const ConsolePlace tool{"", door, base + "/runtime", ""};
+  const std::vector<std::string> searched = RunDirectoriesToSearch(tool);
+  std::filesystem::remove_all(doorsDirectory);
+  ASSERT_FALSE(searched.empty());
+  EXPECT_EQ(searched.front(), base + "/runtime/pollwright/" +
+                                  std::filesystem::path(doorsDirectory).filename().string());
+  EXPECT_NE(std::find(searched.begin(), searched.end(), doorsDirectory), searched.end());
+  // A run directory named is the one place.
+  EXPECT_EQ(RunDirectoriesToSearch(ConsolePlace{base, door, "", ""}), std::vector<std::string>{base});
 }
 
 TEST(RunDirectory, TheDefaultIsKeyedByTheDoorDirectory) {

@@ -217,7 +217,8 @@ TEST(Watch, DoorKilledWithAWatcherAttachedIsReportedAndTheTerminalPutBack) {
   EXPECT_TRUE(SameModes(watcher->Modes(), watcher->ModesAtStart()));
 }
 
-// With no node named, a watcher takes the only node running.
+// With no node named, a watcher takes the only node running; a node that runs nowhere is
+// named as such.
 TEST(Watch, WithoutANodeTheOnlyRunningNodeIsWatched) {
   HeadlessCall call("watch-only");
   ASSERT_TRUE(call.door->WaitForCaller("FIRST TITLE SCREEN")) << call.door->Errors();
@@ -226,6 +227,12 @@ TEST(Watch, WithoutANodeTheOnlyRunningNodeIsWatched) {
   none.arguments = {"-p", call.directory.Path().string()};
   auto watcher = call.Watch(none);
   EXPECT_TRUE(watcher->WaitForText("FIRST TITLE SCREEN")) << watcher->Screen().Dump();
+
+  WatcherOptions missing;
+  missing.arguments = {"9"};
+  auto nobody = call.Watch(missing);
+  EXPECT_EQ(nobody->WaitForExit(), 1);
+  EXPECT_TRUE(nobody->Screen().Contains("No door is running on node 9.")) << nobody->Screen().Dump();
 }
 
 // With several nodes running, `nodes` lists each and a watcher asks which one to watch.
