@@ -131,7 +131,7 @@ int ConsoleHub::ReadLocalKey() {
     if (value != 0) keySource_ = 0;
     return value;
   }
-  const WatcherKey key = std::move(keys_.front());
+  const WatcherKey key = keys_.front();
   keys_.pop_front();
   TookKey(key);
   return KeyValue(key.key.text);
