@@ -19,6 +19,7 @@
 #include "doorkit/platform/console_socket.h"
 #include "doorkit/platform/run_directory.h"
 #include "support/door_process.h"
+#include "support/wait_until.h"
 #include "support/watcher_process.h"
 
 namespace pollwright::testing {
@@ -359,6 +360,46 @@ TEST(Watch, ASmallTerminalSaysWhatItNeedsAndARedrawFollowsAResize) {
   // that fit show the caller's screen without the note.
   watcher->Resize(25, 80);
   EXPECT_TRUE(watcher->WaitFor([&] { return !RowHas(sysop, 20, "Terminal 60x20"); })) << sysop.Dump();
+}
+
+// A door with a terminal console and a watcher: both show the same screen, cell for cell
+// (the watcher's detach hint aside), and the terminal's keys and the watcher's both count.
+TEST(Watch, TheTerminalConsoleAndAWatcherShowTheSameScreen) {
+  DoorDirectory directory("watch-beside");
+  directory.WriteScreens();
+  directory.WriteDoorSys("DOOR.SYS", 2, "JANE DOE", 45, true);
+  directory.WriteConfig("JOHN SYSOP", "Welcome!", (directory.Path() / "door.sys").string());
+  DoorProcess door(directory);
+  ASSERT_TRUE(door.WaitForSysop("FIRST TITLE SCREEN")) << door.Errors();
+  const std::string path = NodeSocketPath(
+      DefaultRunDirectory(directory.Path().string(), directory.RuntimePath().string()),
+      "pid" + std::to_string(door.Pid()));
+  ASSERT_TRUE(door.WaitFor([&] { return std::filesystem::exists(path); }));
+  WatcherOptions options;
+  options.arguments = {"pid" + std::to_string(door.Pid())};
+  WatcherProcess watcher(directory.Path(), directory.RuntimePath(), options);
+  door.SysopTypes("\x1b" "c");  // Alt-C on the terminal console
+  ASSERT_TRUE(door.WaitForSysop("ESC to End Chat Mode")) << door.Sysop().Dump();
+  ASSERT_TRUE(watcher.WaitForText("ESC to End Chat Mode")) << watcher.Screen().Dump();
+  watcher.Types("from the watcher");
+  ASSERT_TRUE(door.WaitForSysop("from the watcher")) << door.Sysop().Dump();
+  ASSERT_TRUE(watcher.WaitForText("from the watcher")) << watcher.Screen().Dump();
+  // Both settle on one picture (each view is read as its bytes come in).
+  auto same = [&] {
+    for (int row = 1; row <= 25; ++row) {
+      std::string shown = watcher.Screen().RowText(row);
+      const std::size_t hint = shown.find("Alt-D detach");
+      if (row == 24 && hint != std::string::npos) shown.replace(hint, 12, std::string(12, ' '));
+      if (shown != door.Sysop().RowText(row)) return false;
+    }
+    return watcher.Screen().CursorRow() == door.Sysop().CursorRow() &&
+           watcher.Screen().CursorColumn() == door.Sysop().CursorColumn();
+  };
+  EXPECT_TRUE(WaitUntil(same, [&] {
+    door.Pump(std::chrono::milliseconds(5));
+    watcher.Pump(std::chrono::milliseconds(5));
+  })) << door.Sysop().Dump() << watcher.Screen().Dump();
+  EXPECT_EQ(watcher.Screen().At(25, 2).background, door.Sysop().At(25, 2).background);
 }
 
 // The terminal console draws through the same layout: a named console that is not the door's
