@@ -27,14 +27,19 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The files of a call by Jane Doe on COM2 with 45 minutes.
+void WriteCallFiles(const DoorDirectory& directory) {
+  directory.WriteScreens();
+  directory.WriteDoorSys("DOOR.SYS", 2, "JANE DOE", 45, true);
+  directory.WriteConfig("JOHN SYSOP", "Welcome!", (directory.Path() / "door.sys").string());
+}
+
 // A caller on COM2 and no console for the door: only a watcher can see the call.
 struct HeadlessCall {
   // `node`: the node named on the door's command line; empty for none (the process id).
   explicit HeadlessCall(std::string_view name, std::string node = {})
       : directory(name), node_(std::move(node)) {
-    directory.WriteScreens();
-    directory.WriteDoorSys("DOOR.SYS", 2, "JANE DOE", 45, true);
-    directory.WriteConfig("JOHN SYSOP", "Welcome!", (directory.Path() / "door.sys").string());
+    WriteCallFiles(directory);
     Start();
   }
   void Start() {
@@ -366,9 +371,7 @@ TEST(Watch, ASmallTerminalSaysWhatItNeedsAndARedrawFollowsAResize) {
 // (the watcher's detach hint aside), and the terminal's keys and the watcher's both count.
 TEST(Watch, TheTerminalConsoleAndAWatcherShowTheSameScreen) {
   DoorDirectory directory("watch-beside");
-  directory.WriteScreens();
-  directory.WriteDoorSys("DOOR.SYS", 2, "JANE DOE", 45, true);
-  directory.WriteConfig("JOHN SYSOP", "Welcome!", (directory.Path() / "door.sys").string());
+  WriteCallFiles(directory);
   DoorProcess door(directory);
   ASSERT_TRUE(door.WaitForSysop("FIRST TITLE SCREEN")) << door.Errors();
   const std::string path = NodeSocketPath(
@@ -406,9 +409,7 @@ TEST(Watch, TheTerminalConsoleAndAWatcherShowTheSameScreen) {
 // controlling terminal takes its new size with the next key typed on it.
 TEST(Watch, ANamedConsoleResizedTo80x24ShowsTheStatusLineOnItsLastRow) {
   DoorDirectory directory("console-resize");
-  directory.WriteScreens();
-  directory.WriteDoorSys("DOOR.SYS", 2, "JANE DOE", 45, true);
-  directory.WriteConfig("JOHN SYSOP", "Welcome!", (directory.Path() / "door.sys").string());
+  WriteCallFiles(directory);
   DoorProcess door(directory);
   ASSERT_TRUE(door.WaitFor([&] { return RowHas(door.Sysop(), 25, "Jane Doe"); }))
       << door.Sysop().Dump() << door.Errors();
