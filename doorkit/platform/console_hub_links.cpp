@@ -61,8 +61,16 @@ void ConsoleHub::FollowTerminal() {
   if (now >= 0) Watch(now, kTerminalTag, false);
 }
 
+// When every place is taken, a connection that has not said hello yet (the oldest) gives way
+// to the new one: a peer that never speaks cannot keep the sysop out.
 void ConsoleHub::AcceptWaiting() {
   for (int peer = listener_->Accept(); peer >= 0; peer = listener_->Accept()) {
+    if (links_.size() >= kMostLinks) {
+      const auto silent = std::find_if(links_.begin(), links_.end(), [](const Attached& attached) {
+        return attached.link->CurrentStage() == WatcherLink::Stage::kGreeting;
+      });
+      if (silent != links_.end()) links_.erase(silent);
+    }
     if (links_.size() >= kMostLinks) {
       const std::string refusal = EncodeFrame(FrameType::kRefused, "too many watchers");
       send(peer, refusal.data(), refusal.size(), MSG_NOSIGNAL | MSG_DONTWAIT);

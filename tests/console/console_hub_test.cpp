@@ -182,6 +182,20 @@ TEST_F(ConsoleHubTest, AWatcherThatStopsReadingIsDroppedAndNeverWaitedFor) {
   EXPECT_EQ(hub->WatcherCount(), 0u);
 }
 
+TEST_F(ConsoleHubTest, PeersThatNeverSayHelloCannotKeepAWatcherOut) {
+  std::vector<int> silent;
+  for (std::size_t i = 0; i < ConsoleHub::kMostLinks; ++i) {
+    std::string error;
+    int reason = 0;
+    silent.push_back(ConnectToSocket(NodeSocketPath(runDirectory, "3"), error, reason));
+    ASSERT_GE(silent.back(), 0) << error;
+    WaitAsTheDoorDoes();  // taken in, as the door would
+  }
+  auto client = Attach();
+  EXPECT_TRUE(client) << "a watcher gets in past the silent peers";
+  for (const int descriptor : silent) close(descriptor);
+}
+
 TEST_F(ConsoleHubTest, TheShellRunsWhereItsAltJWasTyped) {
   shell.refusal = "the terminal is no console the sysop chose";
   auto client = Attach();
