@@ -1,11 +1,9 @@
-// The sysop commands: `watch` and `nodes` read their own few options and hand over to the
-// console tools; `poll` is not built in yet, and says so.
+// The sysop commands' arguments: the place `watch` and `nodes` look in; `poll` is not built
+// in yet, and says so.
 #include "app/sysop_commands.h"
 
 #include <iostream>
 #include <string_view>
-
-#include "doorkit/platform/sysop_tools.h"
 
 namespace pollwright {
 namespace {
@@ -29,10 +27,20 @@ bool TakeValue(const std::vector<std::string>& arguments, std::size_t& at,
   return true;
 }
 
-// A tool's arguments: -p/--path DIR, --run-dir DIR, -n/--node N, and (for watch) the node.
-// False, with `error`, on anything else.
-bool ReadToolArguments(const std::vector<std::string>& arguments, bool nodeArgument,
-                       ConsolePlace& place, std::string& error) {
+}  // namespace
+
+SocketPlace SocketPlaceOf(const LaunchSettings& settings) {
+  SocketPlace place;
+  place.runDirectory = settings.runDirectory.string();
+  place.doorDirectory = settings.doorDirectory.string();
+  place.runtimeDirectory = settings.runtimeDirectory;
+  if (settings.node) place.node = std::to_string(*settings.node);
+  return place;
+}
+
+bool ReadToolPlace(const std::vector<std::string>& arguments, bool nodeArgument,
+                   const LaunchSettings& settings, SocketPlace& place, std::string& error) {
+  place = SocketPlaceOf(settings);
   bool nodeGiven = false;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     std::string value;
@@ -51,38 +59,6 @@ bool ReadToolArguments(const std::vector<std::string>& arguments, bool nodeArgum
     }
   }
   return true;
-}
-
-int RunTool(const std::vector<std::string>& arguments, const LaunchSettings& settings,
-            bool watch) {
-  ToolRequest request;
-  request.place = ConsolePlaceOf(settings);
-  std::string error;
-  if (!ReadToolArguments(arguments, watch, request.place, error)) {
-    std::cerr << "pollwright " << (watch ? "watch" : "nodes") << ": " << error << '\n';
-    return 2;
-  }
-  if (watch) return RunWatch(request, std::cin, std::cout, std::cerr);
-  return RunNodes(request, std::cout, std::cerr);
-}
-
-}  // namespace
-
-ConsolePlace ConsolePlaceOf(const LaunchSettings& settings) {
-  ConsolePlace place;
-  place.runDirectory = settings.runDirectory.string();
-  place.doorDirectory = settings.doorDirectory.string();
-  place.runtimeDirectory = settings.runtimeDirectory;
-  if (settings.node) place.node = std::to_string(*settings.node);
-  return place;
-}
-
-int RunWatchCommand(const std::vector<std::string>& arguments, const LaunchSettings& settings) {
-  return RunTool(arguments, settings, true);
-}
-
-int RunNodesCommand(const std::vector<std::string>& arguments, const LaunchSettings& settings) {
-  return RunTool(arguments, settings, false);
 }
 
 int RunPollCommand(const std::vector<std::string>& /*arguments*/,

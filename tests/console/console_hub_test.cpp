@@ -15,7 +15,7 @@
 
 #include "doorkit/platform/console_client.h"
 #include "doorkit/platform/console_socket.h"
-#include "doorkit/platform/no_console.h"
+#include "doorkit/platform/sysop_console.h"
 #include "doorkit/platform/run_directory.h"
 
 namespace pollwright {
