@@ -86,18 +86,16 @@ void StoreCsiNumber(CsiNumbers& n, const AttributeTable& attributes) {
   const std::uint8_t attribute = s.CurrentAttribute;
   const char* q = p;
   while (stop - q >= glyph_run::kWidth) {
-    // The first byte is a glyph even when below 32; a low byte after it ends the run.
-    const int count = std::max(glyph_run::BeforeLowByte(q), q == p ? 1 : 0);
+    const int count = glyph_run::BeforeLowByte(q);
     glyph_run::WriteFirst(cell, q, count, attribute);
     cell += count;
     q += count;
     if (count < glyph_run::kWidth) break;
   }
-  if (stop - q < glyph_run::kWidth) {
-    while (q < stop && (q == p || !IsTextControl(static_cast<std::uint8_t>(*q)))) {
-      *cell++ = Cell{static_cast<std::uint8_t>(*q), attribute};
-      ++q;
-    }
+  // The last bytes before the row's end or the text's, and a low byte that is a glyph.
+  while (q < stop && !IsTextControl(static_cast<std::uint8_t>(*q))) {
+    *cell++ = Cell{static_cast<std::uint8_t>(*q), attribute};
+    ++q;
   }
   s.CursorColumn += static_cast<int>(q - p) - 1;
   AdvanceCursor();
@@ -137,12 +135,15 @@ const char* LocalScreen::ReadCsi(const char* p, const char* end, std::uint64_t k
   if (q == end || !TakeCsiFinal(static_cast<std::uint8_t>(*q), n)) {
     return SequenceByteByByte(p, end);
   }
+  // The key ends at this final: a ':' before it would have been the final, which no quick
+  // rule takes.
   if (key != 0) Remember(key, static_cast<std::uint8_t>(*q), n);
   state_.AvatarCount = 0;
   return q + 1;
 }
 
-// What a sequence just taken did, in the memo's form; one with reverse video is not kept.
+// What a sequence just taken did, in the memo's form; one with reverse video is not kept, nor
+// a clear, which acts on the cells.
 void LocalScreen::Remember(std::uint64_t key, std::uint8_t final, const CsiNumbers& n) {
   SequenceEffect effect;
   effect.key = key;
@@ -159,9 +160,11 @@ void LocalScreen::Remember(std::uint64_t key, std::uint8_t final, const CsiNumbe
       effect.columnMoves = false;
       effect.column = Byte(CsiNumbers::OrOne(n.second) + state_.WinLeft - 1);
       break;
-    default:  // 'C'
+    case 'C':
       effect.column = Byte(CsiNumbers::OrOne(n.first));
       break;
+    default:  // a clear is an action on the cells, not a change of the state
+      return;
   }
   memo_.Keep(effect);
 }
@@ -192,6 +195,12 @@ bool LocalScreen::TakeCsiFinal(std::uint8_t code, CsiNumbers& n) {
     case 'C':
       StoreCsiNumber(n, attributes_);
       s.CursorColumn = std::min(s.CursorColumn + CsiNumbers::OrOne(n.first), s.WinRight);
+      return true;
+    case 'J':
+      ClearWindow();
+      return true;
+    case 'K':
+      BlankToRightEdge();
       return true;
     default:
       return false;
