@@ -119,8 +119,9 @@ void LocalScreen::PrintableRule(std::uint8_t code) {
   WriteAndAdvance(code);
 }
 
+// The cursor is always inside the window, and the window inside the grid.
 void LocalScreen::WriteAndAdvance(std::uint8_t code) {
-  screen_.Set(state_.CursorRow, state_.CursorColumn, Cell{code, state_.CurrentAttribute});
+  *screen_.CellsForWriting(state_.CursorRow, state_.CursorColumn) = Cell{code, state_.CurrentAttribute};
   AdvanceCursor();
 }
 

@@ -102,6 +102,7 @@ class LocalScreen final : public LocalScreenSink {
   void EndSequenceThenText(std::uint8_t code);
 
   // local_screen_text.cpp
+  [[gnu::noinline]] void PutLongerText(std::string_view text);
   const char* WritePlainRun(const char* p, const char* end);
   const char* TakeCsi(const char* p, const char* end);
   [[gnu::noinline]] const char* ReadCsi(const char* p, const char* end, std::uint64_t key);

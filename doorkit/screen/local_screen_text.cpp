@@ -222,6 +222,10 @@ void LocalScreen::PutText(std::string_view text) {
     PutChar(static_cast<std::uint8_t>(text[0]));
     return;
   }
+  PutLongerText(text);
+}
+
+void LocalScreen::PutLongerText(std::string_view text) {
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p < end) {
