@@ -1,4 +1,4 @@
-// Finding and writing a run of glyphs eight bytes at a time: where the first byte below 32
+// Finding and writing a run of glyphs eight bytes at a time. Where the first byte below 32
 // lies among eight (every control byte the interpreter knows is one), and the cells of the
 // first n of eight bytes written in one attribute with the cells after them left as they were.
 #pragma once

@@ -1,7 +1,8 @@
 // The local screen interpreter's way through a whole text: runs of glyphs written into their
-// row in one pass, and the ESC [ sequences of colour and cursor moves read in one loop. Both
-// do exactly what the byte rules would do byte by byte; whatever else comes (other controls,
-// other sequences, a sequence cut off by the end of the text) is left to the byte rules.
+// row in one pass, and the ESC [ sequences of colour and cursor moves found in a memo or read
+// in one loop. Both do exactly what the byte rules would do byte by byte; whatever else comes
+// (other controls, other sequences, a sequence cut off by the end of the text) is left to the
+// byte rules.
 #include <algorithm>
 
 #include "doorkit/screen/glyph_run.h"
