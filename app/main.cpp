@@ -1,14 +1,17 @@
 // The door's entry: the Linux devices, the local screen and the kit session, then the
 // start-up. It runs in the door's directory and takes no arguments (beyond --help and
 // --version).
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string_view>
 
 #include "app/startup.h"
 #include "doorkit/door.h"
 #include "doorkit/local_screen.h"
 #include "doorkit/platform/linux_platform.h"
 #include "doorkit/text_screen.h"
+#include "serial/line_options.h"
 
 namespace {
 
@@ -18,6 +21,19 @@ constexpr const char* kUsage =
     "pollcfg.dat, the screen files and the data files. The caller's line, the console and\n"
     "the drop file are chosen by POLLWRIGHT_LINE_FD, POLLWRIGHT_COM<n>, POLLWRIGHT_CONSOLE\n"
     "and POLLWRIGHT_DROP_FILE; see the README.\n";
+
+// How the caller's line is taken: --telnet (or POLLWRIGHT_TELNET=1) and --connect HOST:PORT.
+pollwright::LineOptions ReadLineOptions(int argc, char** argv) {
+  pollwright::LineOptions options;
+  const char* telnet = std::getenv("POLLWRIGHT_TELNET");
+  options.telnet = telnet != nullptr && std::string_view(telnet) == "1";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--telnet") options.telnet = true;
+    if (argument == "--connect" && i + 1 < argc) options.connectTo = argv[++i];
+  }
+  return options;
+}
 
 }  // namespace
 
@@ -32,7 +48,7 @@ int main(int argc, char** argv) {
   }
   pollwright::TextScreen screen;
   pollwright::LocalScreen localScreen(screen);  // starts as LocalScreenInit leaves it
-  pollwright::LinuxPlatform devices;
+  pollwright::LinuxPlatform devices(ReadLineOptions(argc, argv));
   if (!devices.ConsoleError().empty()) {
     std::cerr << devices.ConsoleError() << " (running without a console)\n";
   }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 namespace pollwright {
 
@@ -27,7 +28,23 @@ BufferedLinePort::BufferedLinePort(int readFd, int writeFd) : readFd_(readFd), w
   output_.reserve(kOutputCapacity);
 }
 
+void BufferedLinePort::UseFraming(std::unique_ptr<LineFraming> framing) {
+  framing_ = std::move(framing);
+  framing_->Start(answers_);
+  Flush();
+}
+
 void BufferedLinePort::SendText(std::string_view text) {
+  if (!framing_) {
+    Queue(text);
+    return;
+  }
+  framed_.clear();
+  framing_->Send(text, framed_);
+  Queue(framed_);
+}
+
+void BufferedLinePort::Queue(std::string_view text) {
   while (!text.empty()) {
     if (!open_ || hungUp_) {
       output_.clear();
@@ -42,7 +59,7 @@ void BufferedLinePort::SendText(std::string_view text) {
 }
 
 void BufferedLinePort::Flush() {
-  if (output_.empty()) return;
+  if (output_.empty() && answers_.empty()) return;
   WriteOut();
 }
 
@@ -63,7 +80,9 @@ bool BufferedLinePort::CarrierLost() {
 void BufferedLinePort::PurgeInput() {
   received_.Clear();
   if (!open_) return;
-  if (isatty(readFd_)) {
+  // Through a framing the input is read and dropped instead, so that no protocol command is
+  // cut in two.
+  if (isatty(readFd_) && !framing_) {
     tcflush(readFd_, TCIFLUSH);
     return;
   }
@@ -83,7 +102,7 @@ std::size_t BufferedLinePort::ReadAvailable() {
     const std::size_t room = received_.Space();
     const ssize_t n = read(readFd_, chunk.data(), room);
     if (n > 0) {
-      received_.Accept(std::span<const std::uint8_t>(chunk.data(), static_cast<std::size_t>(n)));
+      Arrived(std::span<const std::uint8_t>(chunk.data(), static_cast<std::size_t>(n)));
       total += static_cast<std::size_t>(n);
       continue;
     }
@@ -94,6 +113,18 @@ std::size_t BufferedLinePort::ReadAvailable() {
     hungUp_ = true;
   }
   return total;
+}
+
+// A framing gives no more bytes than it was given, so what was read fits the buffer.
+void BufferedLinePort::Arrived(std::span<const std::uint8_t> raw) {
+  if (!framing_) {
+    received_.Accept(raw);
+    return;
+  }
+  unframed_.clear();
+  framing_->Receive(raw, unframed_, answers_);
+  received_.Accept(std::span<const std::uint8_t>(
+      reinterpret_cast<const std::uint8_t*>(unframed_.data()), unframed_.size()));
 }
 
 void BufferedLinePort::PollHangUp() {
@@ -107,6 +138,8 @@ void BufferedLinePort::PollHangUp() {
 }
 
 void BufferedLinePort::WriteOut() {
+  output_ += answers_;
+  answers_.clear();
   std::size_t done = 0;
   auto lastProgress = std::chrono::steady_clock::now();
   // The line is looked at before the first write and after each wait for room: a write that

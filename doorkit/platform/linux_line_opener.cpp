@@ -5,11 +5,11 @@
 
 namespace pollwright {
 
-int LinuxLineOpener::DriverProbe(int /*driverPort*/) { return LineDriverProbe(); }
+int LinuxLineOpener::DriverProbe(int /*driverPort*/) { return LineDriverProbe(options_); }
 
 std::unique_ptr<LinePort> LinuxLineOpener::Open(int portNumber, int commMode,
                                                 std::string& error) {
-  std::unique_ptr<LinePort> line = OpenLine(portNumber, commMode, error);
+  std::unique_ptr<LinePort> line = OpenLine(portNumber, commMode, options_, error);
   if (line && commMode == 0 && lineTaken_) lineTaken_(line->Descriptor());
   return line;
 }

@@ -1,11 +1,13 @@
-// The caller's line on Linux: the BBS's connection (POLLWRIGHT_LINE_FD) plays the driver's
-// part, a serial device (POLLWRIGHT_COM<n> or /dev/ttyS<n-1>) is driven directly.
+// The caller's line on Linux: the BBS's connection (POLLWRIGHT_LINE_FD, or one the door opens
+// to the BBS) plays the driver's part, a serial device (POLLWRIGHT_COM<n> or /dev/ttyS<n-1>) is
+// driven directly; either may speak telnet, as the line options say.
 #pragma once
 
 #include <functional>
 #include <utility>
 
 #include "doorkit/platform/line_opener.h"
+#include "serial/line_options.h"
 
 namespace pollwright {
 
@@ -13,13 +15,15 @@ class LinuxLineOpener final : public LineOpener {
  public:
   // `lineTaken` hears the descriptor the caller's bytes are read from, each time a line on a
   // descriptor the BBS handed over is opened.
-  explicit LinuxLineOpener(std::function<void(int)> lineTaken = {})
-      : lineTaken_(std::move(lineTaken)) {}
-  // Answers 1954h for every port while POLLWRIGHT_LINE_FD is set, read at each call.
+  explicit LinuxLineOpener(LineOptions options, std::function<void(int)> lineTaken = {})
+      : options_(std::move(options)), lineTaken_(std::move(lineTaken)) {}
+  // Answers 1954h for every port while POLLWRIGHT_LINE_FD is set (read at each call) or the
+  // door is to connect to the BBS.
   int DriverProbe(int driverPort) override;
   std::unique_ptr<LinePort> Open(int portNumber, int commMode, std::string& error) override;
 
  private:
+  LineOptions options_;
   std::function<void(int)> lineTaken_;
 };
 

@@ -22,8 +22,9 @@ namespace pollwright {
 class LinuxPlatform {
  public:
   // Opens the console by POLLWRIGHT_CONSOLE (or the controlling terminal when it is not the
-  // caller's line) and installs the signal handlers.
-  LinuxPlatform();
+  // caller's line) and installs the signal handlers; the caller's line will be taken as
+  // `lineOptions` say.
+  explicit LinuxPlatform(const LineOptions& lineOptions);
   ~LinuxPlatform();  // hands the console terminal back
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;

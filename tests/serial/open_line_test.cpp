@@ -48,14 +48,14 @@ class ScopedVariable {
 TEST(LineDriverProbe, AnswersWhileTheLineDescriptorIsSetReadAtEachCall) {
   {
     ScopedVariable unset(kLineDescriptorVariable, std::nullopt);
-    EXPECT_EQ(LineDriverProbe(), 0);
+    EXPECT_EQ(LineDriverProbe(LineOptions{}), 0);
   }
   {
     ScopedVariable set(kLineDescriptorVariable, "stdio");
-    EXPECT_EQ(LineDriverProbe(), 0x1954);
+    EXPECT_EQ(LineDriverProbe(LineOptions{}), 0x1954);
   }
   ScopedVariable empty(kLineDescriptorVariable, "");
-  EXPECT_EQ(LineDriverProbe(), 0);
+  EXPECT_EQ(LineDriverProbe(LineOptions{}), 0);
 }
 
 struct DeviceCase {
@@ -87,7 +87,7 @@ TEST(OpenLine, PortZeroIsTheClosedPortOfALocalSession) {
   ScopedVariable set(kLineDescriptorVariable, "stdio");
   for (const int commMode : {0, 1}) {
     std::string error;
-    auto port = OpenLine(0, commMode, error);
+    auto port = OpenLine(0, commMode, LineOptions{}, error);
     ASSERT_NE(port, nullptr);
     EXPECT_NE(dynamic_cast<ClosedPort*>(port.get()), nullptr);
     EXPECT_EQ(error, "");
@@ -99,7 +99,7 @@ TEST(OpenLine, TheBbsDescriptorCarriesTheLine) {
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends.data()), 0);
   ScopedVariable set(kLineDescriptorVariable, std::to_string(ends[0]));
   std::string error;
-  auto port = OpenLine(3, 0, error);
+  auto port = OpenLine(3, 0, LineOptions{}, error);
   ASSERT_NE(port, nullptr) << error;
   EXPECT_EQ(port->Descriptor(), ends[0]);
   port->SendText("hello");
@@ -114,7 +114,7 @@ TEST(OpenLine, ASerialDeviceNamedByTheEnvironment) {
   PseudoTerminal pty;
   ScopedVariable device("POLLWRIGHT_COM7", pty.SlavePath());
   std::string error;
-  auto port = OpenLine(7, 1, error);
+  auto port = OpenLine(7, 1, LineOptions{}, error);
   ASSERT_NE(port, nullptr) << error;
   WriteToFd(pty.Master(), "k");
   pollfd p{port->Descriptor(), POLLIN, 0};
@@ -139,7 +139,7 @@ TEST_P(OpenLineFailure, SaysWhatAndWhy) {
   ScopedVariable line(kLineDescriptorVariable, c.lineDescriptor);
   ScopedVariable device("POLLWRIGHT_COM" + std::to_string(c.port), c.device);
   std::string error;
-  EXPECT_EQ(OpenLine(c.port, c.commMode, error), nullptr);
+  EXPECT_EQ(OpenLine(c.port, c.commMode, LineOptions{}, error), nullptr);
   EXPECT_EQ(error, c.expected);
 }
 
