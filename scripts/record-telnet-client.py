@@ -16,6 +16,7 @@ import os
 import pty
 import select
 import socket
+import subprocess
 import sys
 import time
 
@@ -23,7 +24,7 @@ OPENING = bytes([255, 251, 1, 255, 251, 3, 255, 253, 3, 255, 251, 0, 255, 253, 0
 WILL, WONT, DO, DONT, SB, SE, IAC = 251, 252, 253, 254, 250, 240, 255
 AGREED = {0, 1, 3}  # BINARY, ECHO, SGA
 TTYPE, NAWS = 24, 31
-KEYS = [b"x", b"y", b"\x7f", b"z", b"\r"]  # two keys, Backspace (DEL), a key and Enter
+KEYS = [b"x", b"y", b"z", b"\r"]  # three keys and Enter
 
 
 def collect(conn, seconds, chunks):
@@ -84,6 +85,8 @@ def main():
         os.execvp("telnet", ["telnet", "--", "127.0.0.1", target])
     server.settimeout(10)
     conn, _ = server.accept()
+    version = subprocess.run(["telnet", "--version"], capture_output=True, text=True).stdout
+    print(f"# {version.splitlines()[0]}, {mode} mode: scripts/record-telnet-client.py {mode}")
     chunks = []
     answered = set()
     if mode == "character":
@@ -100,7 +103,7 @@ def main():
     print("# at connect" + (" (after the door's requests)" if mode == "character" else ""))
     for chunk in chunks:
         print(chunk.hex(" "))
-    print("# keys typed: x y Backspace z Enter")
+    print("# keys typed: x y z Enter")
     for key in KEYS:
         drain(fd)
         os.write(fd, key)
