@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-#include "doorkit/platform/line_opener.h"
+#include "doorkit/devices/line_opener.h"
 #include "serial/line_options.h"
 
 namespace pollwright {
