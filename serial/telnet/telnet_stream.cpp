@@ -91,10 +91,12 @@ void TelnetStream::Handle(const telnet_event_t& event) {
     case TELNET_EV_ERROR:
       Warning(event.error.func);
       return;
+    case TELNET_EV_COMPRESS:
+      if (event.compress.state == 1) RefuseCompression();
+      return;
     case TELNET_EV_WONT:
     case TELNET_EV_DO:
     case TELNET_EV_DONT:
-    case TELNET_EV_COMPRESS:
     case TELNET_EV_ZMP:
     case TELNET_EV_TTYPE:
     case TELNET_EV_ENVIRON:
@@ -114,6 +116,15 @@ void TelnetStream::Subnegotiation(std::uint8_t option, std::string_view bytes) {
   if (option == TELNET_TELOPT_TTYPE && !bytes.empty() && byte(0) == TELNET_TTYPE_IS) {
     peer_.terminalType = std::string(bytes.substr(1, TelnetPeer::kMaxTerminalType));
   }
+}
+
+// libtelnet starts decompressing what follows a COMPRESS2 subnegotiation whether or not the
+// option was agreed, and the door never agrees to it: every later key would be garbage. Two
+// bytes that cannot start a compressed stream make it give the decompression up again at once,
+// before it has read anything that follows.
+void TelnetStream::RefuseCompression() {
+  static constexpr char kNoCompressedStream[] = {0, 0};
+  telnet_recv(telnet_, kNoCompressedStream, sizeof kNoCompressedStream);
 }
 
 void TelnetStream::Warning(const char* where) {

@@ -6,7 +6,7 @@
 // every other option is refused. libtelnet keeps the state of every option, so an option
 // already agreed is not agreed again and no answer is ever answered: negotiation never loops.
 // The client's window size and terminal type are noted when it offers them and change nothing
-// the caller gets.
+// the caller gets. The client cannot start a compressed stream.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +47,7 @@ class TelnetStream final : public LineFraming {
   void Handle(const telnet_event_t& event);
   void Subnegotiation(std::uint8_t option, std::string_view bytes);
   void Warning(const char* where);
+  void RefuseCompression();
 
   telnet_t* telnet_;
   std::string* data_ = nullptr;  // where the caller's bytes go during a call in

@@ -202,6 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
                      {"a\xff\xfa\x18"s + std::string(100000, 'z')}, "a"s},
         BadInputCase{"AnIacAtTheEndOfARead", {"a\xff"s, "\xfb\x01" "b"s, "\xff"s, "\xff"s}, "ab\xff"s},
         BadInputCase{"ATruncatedNegotiation", {"a\xff\xfd"s}, "a"s},
+        // libtelnet alone would inflate everything after it, agreed or not.
+        BadInputCase{"ACompressedStreamIsNeverStarted",
+                     {"\xff\xfa\x56\xff\xf0" "hel"s, "lo"s, "\xff\xfa"s, "\x56\xff\xf0!"s},
+                     "hello!"s},
         BadInputCase{"AnUnknownCommandInsideASubnegotiation",
                      {"\xff\xfa\x18\x00VT\xff\xfb\x01" "c"s}, "c"s}),
     [](const auto& param) { return std::string(param.param.name); });
