@@ -1,9 +1,8 @@
-// Choosing and opening the caller's line, with the messages a sysop sees when it fails.
+// Opening the chosen line, with the messages a sysop sees when it fails.
 #include "serial/open_line.h"
 
 #include "serial/closed_port.h"
 #include "serial/descriptor_line_port.h"
-#include "serial/line_environment.h"
 #include "serial/tcp_connection.h"
 #include "serial/telnet/telnet_stream.h"
 #include "serial/tty_device_port.h"
@@ -13,84 +12,70 @@ namespace pollwright {
 namespace {
 
 // A telnet line is the caller's own connection (a telnet client's, handed over by a listener);
-// anything else on a handed-over descriptor belongs to the BBS.
-LineOwner HandedOverOwner(const LineOptions& options) {
-  return options.telnet ? LineOwner::Caller : LineOwner::Bbs;
+// anything else on handed-over descriptors belongs to the BBS.
+LineOwner HandedOverOwner(const LineChoice& choice) {
+  return choice.telnet ? LineOwner::Caller : LineOwner::Bbs;
 }
 
-std::unique_ptr<BufferedLinePort> OpenConnection(const LineOptions& options, std::string& error) {
-  const std::string named = "--connect " + options.connectTo;
-  const auto where = ParseHostPort(options.connectTo);
-  if (!where) {
-    error = "Cannot use " + named + ": not HOST:PORT (for example 127.0.0.1:2323)";
-    return nullptr;
-  }
+std::unique_ptr<BufferedLinePort> OpenConnection(const LineChoice& choice, std::string& error) {
   std::string reason;
-  const int fd = ConnectTcp(*where, kConnectLimit, reason);
+  const int fd = ConnectTcp(choice.host, choice.tcpPort, kConnectLimit, reason);
   if (fd < 0) {
-    error = "Cannot connect to the BBS at " + options.connectTo + ": " + reason;
+    error = "Cannot connect to the BBS (" + choice.origin + "): " + reason;
     return nullptr;
   }
   auto port = DescriptorLinePort::Open({fd, fd}, reason, LineOwner::Door);
-  if (!port) error = "Cannot use the connection " + named + ": " + reason;
+  if (!port) error = "Cannot use the caller's line " + choice.origin + ": " + reason;
   return port;
 }
 
-std::unique_ptr<BufferedLinePort> OpenGivenLine(const LineOptions& options, std::string& error) {
-  const std::string setting = LineDescriptorSetting();
-  const std::string named = std::string(kLineDescriptorVariable) + "=" + setting;
-  if (setting.empty() && !options.connectTo.empty()) return OpenConnection(options, error);
-  if (setting.empty()) {
-    error = std::string("No caller's line was given: ") + kLineDescriptorVariable + " is not set";
-    return nullptr;
-  }
-  const auto line = ParseLineDescriptors(setting);
-  if (!line) {
-    error = "Cannot use the caller's line " + named +
-            ": not a descriptor number (give a number, 0 or stdio)";
+std::unique_ptr<BufferedLinePort> OpenGivenLine(const LineChoice& choice, std::string& error) {
+  if (choice.source == LineSource::Connect) return OpenConnection(choice, error);
+  if (choice.source != LineSource::Descriptors) {
+    error = "No caller's line was given";
     return nullptr;
   }
   std::string reason;
-  auto port = DescriptorLinePort::Open(*line, reason, HandedOverOwner(options));
-  if (!port) error = "Cannot use the caller's line " + named + ": " + reason;
+  auto port = DescriptorLinePort::Open(choice.descriptors, reason, HandedOverOwner(choice));
+  if (!port) error = "Cannot use the caller's line " + choice.origin + ": " + reason;
   return port;
 }
 
-std::unique_ptr<BufferedLinePort> OpenSerialDevice(int portNumber, std::string& error) {
+std::unique_ptr<BufferedLinePort> OpenSerialDevice(const LineChoice& choice, int portNumber,
+                                                   std::string& error) {
   const std::string name = "COM" + std::to_string(portNumber);
-  const std::string path = ComDevicePath(portNumber);
-  if (path.empty()) {
-    error = portNumber < 1 ? "Serial port " + name + " does not exist"
-                           : "Serial port " + name + " has no device: set POLLWRIGHT_" + name +
-                                 " to its path";
+  if (choice.source != LineSource::SerialDevice) {
+    error = "Serial port " + name + " has no device: name it with --com " +
+            std::to_string(portNumber) + "=DEVICE or POLLWRIGHT_" + name;
     return nullptr;
   }
   std::string reason;
-  auto port = TtyDevicePort::Open(path, reason);
-  if (!port) error = "Cannot open serial port " + name + " (" + path + "): " + reason;
+  auto port = TtyDevicePort::Open(choice.device, reason);
+  if (!port) error = "Cannot open serial port " + name + " as set by " + choice.origin + ": " + reason;
   return port;
 }
 
-std::unique_ptr<BufferedLinePort> OpenRemoteLine(int portNumber, int commMode,
-                                                 const LineOptions& options, std::string& error) {
-  if (commMode == 0) return OpenGivenLine(options, error);
-  if (commMode == 1) return OpenSerialDevice(portNumber, error);
+std::unique_ptr<BufferedLinePort> OpenRemoteLine(const LineChoice& choice, int portNumber,
+                                                 int commMode, std::string& error) {
+  if (commMode == 0) return OpenGivenLine(choice, error);
+  if (commMode == 1) return OpenSerialDevice(choice, portNumber, error);
   error = "Unknown line back end " + std::to_string(commMode);
   return nullptr;
 }
 
 }  // namespace
 
-int LineDriverProbe(const LineOptions& options) {
-  const bool given = !LineDescriptorSetting().empty() || !options.connectTo.empty();
-  return given ? kDriverPresent : 0;
+int LineDriverProbe(const LineChoice& choice) {
+  const bool carried =
+      choice.source == LineSource::Descriptors || choice.source == LineSource::Connect;
+  return carried ? kDriverPresent : 0;
 }
 
-std::unique_ptr<LinePort> OpenLine(int portNumber, int commMode, const LineOptions& options,
+std::unique_ptr<LinePort> OpenLine(const LineChoice& choice, int portNumber, int commMode,
                                    std::string& error) {
   if (portNumber == 0) return std::make_unique<ClosedPort>();
-  auto port = OpenRemoteLine(portNumber, commMode, options, error);
-  if (port && options.telnet) port->UseFraming(std::make_unique<TelnetStream>());
+  auto port = OpenRemoteLine(choice, portNumber, commMode, error);
+  if (port && choice.telnet) port->UseFraming(std::make_unique<TelnetStream>());
   return port;
 }
 

@@ -1,23 +1,22 @@
 // Opening the caller's line the way the kit asks for it: no line for port 0, the BBS's
-// connection (or one the door opens to it) for back end 0, a serial device for back end 1,
-// each speaking telnet when the sysop said so.
+// connection (or one the door opens to the BBS) for back end 0, a serial device for back end
+// 1, each as start-up chose it and speaking telnet when the choice says so.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "serial/line_options.h"
+#include "serial/line_choice.h"
 #include "serial/line_port.h"
 
 namespace pollwright {
 
-// kDriverPresent while POLLWRIGHT_LINE_FD is set or the door is to connect to the BBS (that
-// connection carries every port), else 0.
-int LineDriverProbe(const LineOptions& options);
+// kDriverPresent when the chosen line is carried as the driver's (a connection), else 0.
+int LineDriverProbe(const LineChoice& choice);
 // Door port `portNumber` (1 = the first) on back end `commMode` (0 the BBS's connection, 1 a
 // serial device); port 0 gives a closed port. On failure gives nullptr and a message in plain
-// words, naming the device or setting and the system's reason, in `error`.
-std::unique_ptr<LinePort> OpenLine(int portNumber, int commMode, const LineOptions& options,
+// words, naming the setting that chose the line and the system's reason, in `error`.
+std::unique_ptr<LinePort> OpenLine(const LineChoice& choice, int portNumber, int commMode,
                                    std::string& error);
 
 }  // namespace pollwright

@@ -15,16 +15,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool ValidPort(std::string_view port) {
-  if (port.empty() || port.size() > 5) return false;
-  int value = 0;
-  for (const char c : port) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  return value >= 1 && value <= 65535;
-}
-
 // Waits until the connection started on `fd` is made or refused, at most until `deadline`;
 // 0 when it is made, else the system's error (ETIMEDOUT when the time ran out).
 int FinishConnect(int fd, Clock::time_point deadline) {
@@ -65,28 +55,15 @@ std::string LimitText(std::chrono::milliseconds limit) {
 
 }  // namespace
 
-std::optional<HostPort> ParseHostPort(std::string_view text) {
-  const std::size_t colon = text.rfind(':');
-  if (colon == std::string_view::npos) return std::nullopt;
-  std::string_view host = text.substr(0, colon);
-  const std::string_view port = text.substr(colon + 1);
-  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
-    host = host.substr(1, host.size() - 2);
-  } else if (host.find(':') != std::string_view::npos) {
-    return std::nullopt;  // an IPv6 address needs its brackets
-  }
-  if (host.empty() || !ValidPort(port)) return std::nullopt;
-  return HostPort{std::string(host), std::string(port)};
-}
-
-int ConnectTcp(const HostPort& where, std::chrono::milliseconds limit, std::string& error) {
+int ConnectTcp(const std::string& host, int port, std::chrono::milliseconds limit,
+               std::string& error) {
   const auto deadline = Clock::now() + limit;
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   hints.ai_flags = AI_NUMERICSERV;
   addrinfo* found = nullptr;
-  const int lookup = getaddrinfo(where.host.c_str(), where.port.c_str(), &hints, &found);
+  const int lookup = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
   if (lookup != 0) {
     error = gai_strerror(lookup);
     return -1;

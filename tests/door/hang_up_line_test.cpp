@@ -101,8 +101,8 @@ TEST(ConnectLine, ABbsThatIsNotListeningIsNamedAndTheDoorReturns) {
   const std::optional<int> status = call.Door().WaitForExit(10s);
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(*status, 0);
-  EXPECT_NE(call.Door().Errors().find("Cannot connect to the BBS at " + where +
-                                      ": Connection refused"),
+  EXPECT_NE(call.Door().Errors().find("Cannot connect to the BBS (--connect " + where +
+                                      "): Connection refused"),
             std::string::npos)
       << call.Door().Errors();
 }

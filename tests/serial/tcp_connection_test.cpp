@@ -1,5 +1,5 @@
-// The door's own connection to a BBS on a loopback port: the address text, a connection made,
-// one refused, one that is never answered, and the line opened over it (telnet or not).
+// The door's own connection to a BBS on a loopback port: a connection made, one refused, one
+// that is never answered, and the line opened over it (telnet or not).
 #include "serial/tcp_connection.h"
 
 #include <fcntl.h>
@@ -24,25 +24,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace std::string_literals;
 
-struct AddressCase {
-  const char* text;
-  std::optional<HostPort> expected;
-};
-
-class AddressText : public ::testing::TestWithParam<AddressCase> {};
-
-TEST_P(AddressText, Parses) { EXPECT_EQ(ParseHostPort(GetParam().text), GetParam().expected); }
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, AddressText,
-    ::testing::Values(AddressCase{"127.0.0.1:2323", HostPort{"127.0.0.1", "2323"}},
-                      AddressCase{"localhost:1", HostPort{"localhost", "1"}},
-                      AddressCase{"[::1]:65535", HostPort{"::1", "65535"}},
-                      AddressCase{"::1:23", std::nullopt}, AddressCase{"127.0.0.1", std::nullopt},
-                      AddressCase{":23", std::nullopt}, AddressCase{"host:", std::nullopt},
-                      AddressCase{"host:0", std::nullopt}, AddressCase{"host:65536", std::nullopt},
-                      AddressCase{"host:23x", std::nullopt}, AddressCase{"[]:23", std::nullopt}));
-
 // A listening socket on a loopback port of its own.
 class Listener {
  public:
@@ -63,7 +44,7 @@ class Listener {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
   }
-  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+  int Port() const { return port_; }
   int Accept() {
     pollfd p{fd_, POLLIN, 0};
     if (poll(&p, 1, 10000) <= 0) return -1;
@@ -78,7 +59,7 @@ class Listener {
 TEST(TcpConnection, ConnectsToAListeningBbs) {
   Listener bbs;
   std::string error;
-  const int fd = ConnectTcp(*ParseHostPort(bbs.Address()), kConnectLimit, error);
+  const int fd = ConnectTcp("127.0.0.1", bbs.Port(), kConnectLimit, error);
   ASSERT_GE(fd, 0) << error;
   const int accepted = bbs.Accept();
   ASSERT_GE(accepted, 0);
@@ -91,10 +72,10 @@ TEST(TcpConnection, ConnectsToAListeningBbs) {
 
 TEST(TcpConnection, ANobodyListeningIsRefusedAtOnce) {
   Listener gone;
-  const std::string address = gone.Address();
+  const int port = gone.Port();
   gone.Close();
   std::string error;
-  EXPECT_EQ(ConnectTcp(*ParseHostPort(address), kConnectLimit, error), -1);
+  EXPECT_EQ(ConnectTcp("127.0.0.1", port, kConnectLimit, error), -1);
   EXPECT_EQ(error, std::strerror(ECONNREFUSED));
 }
 
@@ -104,7 +85,7 @@ TEST(TcpConnection, ABbsThatNeverAnswersIsGivenUpWithinTheLimit) {
   std::vector<int> waiting;
   std::string error;
   for (int i = 0; i < 8; ++i) {
-    const int fd = ConnectTcp(*ParseHostPort(busy.Address()), 200ms, error);
+    const int fd = ConnectTcp("127.0.0.1", busy.Port(), 200ms, error);
     if (fd < 0) break;
     waiting.push_back(fd);
   }
@@ -113,13 +94,23 @@ TEST(TcpConnection, ABbsThatNeverAnswersIsGivenUpWithinTheLimit) {
   for (const int fd : waiting) close(fd);
 }
 
+LineChoice ConnectTo(int port, bool telnet) {
+  LineChoice choice;
+  choice.source = LineSource::Connect;
+  choice.host = "127.0.0.1";
+  choice.tcpPort = port;
+  choice.telnet = telnet;
+  choice.origin = "--connect 127.0.0.1:" + std::to_string(port);
+  return choice;
+}
+
 TEST(OpenLine, TheDoorConnectsToTheBbsForItsLine) {
   Listener bbs;
   for (const bool telnet : {false, true}) {
-    const LineOptions options{telnet, bbs.Address()};
-    EXPECT_EQ(LineDriverProbe(options), 0x1954);
+    const LineChoice choice = ConnectTo(bbs.Port(), telnet);
+    EXPECT_EQ(LineDriverProbe(choice), 0x1954);
     std::string error;
-    auto port = OpenLine(1, 0, options, error);
+    auto port = OpenLine(choice, 1, 0, error);
     ASSERT_NE(port, nullptr) << error;
     const int accepted = bbs.Accept();
     ASSERT_GE(accepted, 0);
@@ -137,13 +128,12 @@ TEST(OpenLine, TheDoorConnectsToTheBbsForItsLine) {
 
 TEST(OpenLine, AConnectionThatCannotBeMadeIsNamedInTheMessage) {
   Listener gone;
-  const std::string address = gone.Address();
+  const int port = gone.Port();
   gone.Close();
   std::string error;
-  EXPECT_EQ(OpenLine(1, 0, LineOptions{false, address}, error), nullptr);
-  EXPECT_EQ(error, "Cannot connect to the BBS at " + address + ": " + std::strerror(ECONNREFUSED));
-  EXPECT_EQ(OpenLine(1, 0, LineOptions{false, "bbs"}, error), nullptr);
-  EXPECT_EQ(error, "Cannot use --connect bbs: not HOST:PORT (for example 127.0.0.1:2323)");
+  EXPECT_EQ(OpenLine(ConnectTo(port, false), 1, 0, error), nullptr);
+  EXPECT_EQ(error, "Cannot connect to the BBS (--connect 127.0.0.1:" + std::to_string(port) +
+                       "): " + std::strerror(ECONNREFUSED));
 }
 
 }  // namespace
