@@ -1,5 +1,5 @@
 // Processor time of one realistic call through the caller's line, plain and speaking telnet,
-// in the same run: ANSI art screens out (CP437 art, 0xFF bytes among it), sent line by line as
+// in the same run: ANSI art screens out (code page 437 art, 0xFF bytes among it), sent line by line as
 // the door prints them and flushed at each screen's end, then keys in, each read as the door
 // reads it and echoed at once, with the client's opening negotiation on a telnet line. The
 // far end is a thread of its own on a socket pair; the door's thread is timed.

@@ -6,7 +6,8 @@ import re
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 FOLDERS = ["app", "app/shared", "app/dropfile", "app/store", "app/screens", "doorkit",
-           "doorkit/screen", "doorkit/devices", "doorkit/platform", "serial", "tests/support",
+           "doorkit/screen", "doorkit/devices", "doorkit/platform", "serial", "serial/telnet",
+           "tests/support",
            "bench", "fuzz"]
 
 

@@ -49,21 +49,27 @@ void Exec(std::vector<std::string> command) {
   _exit(127);
 }
 
-// socat listening on a loopback port of its own, starting the door for each connection in
-// the door directory, as the README's socat line does.
+// socat listening on a loopback port of its own and starting the door for each connection,
+// with the README's socat line (and the systemd service's command line).
 pid_t StartService(const DoorDirectory& directory) {
-  const std::string errors = (directory.Path() / ".service-stderr").string();
+  const std::string dir = directory.Path().string();
+  const std::string errors = dir + "/.service-stderr";
+  const std::string door = std::string(POLLWRIGHT_BINARY) + " --telnet --line-fd stdio -p " +
+                           dir + " " + dir + "/DOOR32.SYS";
   const pid_t pid = fork();
   if (pid != 0) return pid;
   setsid();
-  if (chdir(directory.Path().c_str()) != 0) _exit(126);
   dup2(open("/dev/null", O_RDWR), 0);
   dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-  setenv("POLLWRIGHT_DROP_FILE", "door32.sys", 1);
-  setenv("POLLWRIGHT_CONSOLE", "none", 1);
-  unsetenv("POLLWRIGHT_LINE_FD");
-  Exec({"socat", "TCP-LISTEN:0,bind=127.0.0.1,reuseaddr,fork",
-        std::string("EXEC:") + POLLWRIGHT_BINARY + " --telnet"});
+  for (char** e = environ; *e != nullptr;) {
+    const std::string entry = *e;
+    if (entry.rfind("POLLWRIGHT_", 0) != 0) {
+      ++e;
+      continue;
+    }
+    unsetenv(entry.substr(0, entry.find('=')).c_str());
+  }
+  Exec({"socat", "TCP-LISTEN:0,bind=127.0.0.1,reuseaddr,fork", "EXEC:" + door});
   return -1;
 }
 
@@ -112,7 +118,9 @@ void WriteServiceDirectory(const DoorDirectory& directory) {
   PreparePollDirectory(directory);
   directory.Write("title.dat", "\x1b[1;36mFIRST TITLE SCREEN [\xff\xfb\x01]\r\n\x1a");
   directory.Write("TOPICS.DAT", TopicBytes("Sam Seed", "Price \xff 5", {"Yes", "No"}));
-  directory.Write("door32.sys", "2\n0\n38400\nPollwright\n1\nTELNET CALLER\nCaller\n10\n60\n1\n1\n");
+  // The one caller of a service without log-in.
+  directory.Write("DOOR32.SYS", "2\r\n0\r\n38400\r\nPollwright telnet service\r\n1\r\nGuest\r\n"
+                                "Guest\r\n10\r\n60\r\n1\r\n1\r\n");
 }
 
 TEST(TelnetService, TheTelnetClientMeetsTheDoorInCharacterModeWithoutLocalEcho) {
@@ -161,7 +169,7 @@ TEST(TelnetService, TheTelnetClientMeetsTheDoorInCharacterModeWithoutLocalEcho) 
   screen.Type("Y");
   ASSERT_TRUE(screen.WaitFor("eturn To BBS..."));
   EXPECT_EQ(directory.Read("TOPICS.DAT").substr(455, 30 + 65),
-            Padded("Telnet Caller", 30) + Padded("xyz", 65));
+            Padded("Guest", 30) + Padded("xyz", 65));
 
   screen.Type("R");
   EXPECT_TRUE(screen.WaitFor("Connection closed by foreign host.")) << screen.Bytes();
