@@ -235,6 +235,10 @@ void DoorProcess::Start(const DoorDirectory& directory) {
     execvpe(argv[0], argv.data(), envp.data());
     _exit(127);
   }
+  KeepTestEnds(childLine, listener);
+}
+
+void DoorProcess::KeepTestEnds(int childLine, int listener) {
   if (childLine >= 0 && options_.bbsKeepsLine) {
     bbsLine_ = childLine;
   } else if (childLine >= 0) {

@@ -128,6 +128,9 @@ class DoorProcess {
  private:
   void Start(const DoorDirectory& directory);
   void Reap(bool block);
+  // In the test, once the door runs: the ends of the line the test keeps (the BBS's copy of
+  // the door's end too, with bbsKeepsLine), non-blocking; the door's connection to `listener`.
+  void KeepTestEnds(int childLine, int listener);
   // Listener: the door's connection, once it has made it.
   void AcceptDoor(int listener);
   void CallerReceived(const std::string& bytes);
