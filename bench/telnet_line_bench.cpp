@@ -2,7 +2,8 @@
 // in the same run: ANSI art screens out (code page 437 art, 0xFF bytes among it), sent line by line as
 // the door prints them and flushed at each screen's end, then keys in, each read as the door
 // reads it and echoed at once, with the client's opening negotiation on a telnet line. The
-// far end is a thread of its own on a socket pair; the door's thread is timed.
+// far end is a thread of its own on a socket pair; the door's thread is timed. Also the telnet
+// layer alone on the same screens and keys.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -146,6 +147,46 @@ void RunCalls(benchmark::State& state, bool telnet) {
   const std::size_t perCall = call.screenWire + call.answerWire + 2 * kKeys;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * perCall));
 }
+
+// The telnet layer alone, without the line: the call's screens encoded, and the client's
+// opening and keys, one key per read, decoded.
+void BM_TelnetLayer_ScreensOut(benchmark::State& state) {
+  const Call call = MakeCall(false);
+  TelnetStream stream;
+  std::string wire;
+  for (auto _ : state) {
+    wire.clear();
+    for (const auto& screen : call.screens) {
+      for (const std::string& row : screen) stream.Send(row, wire);
+    }
+    benchmark::DoNotOptimize(wire.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * call.screenWire));
+}
+
+void BM_TelnetLayer_KeysIn(benchmark::State& state) {
+  const Call call = MakeCall(false);
+  const auto bytes = [](const std::string& text) {
+    return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  };
+  std::string data;
+  std::string answers;
+  for (auto _ : state) {
+    TelnetStream stream;
+    data.clear();
+    answers.clear();
+    stream.Receive(bytes(kClientOpening), data, answers);
+    for (std::size_t i = 0; i < call.keys.size(); ++i) {
+      stream.Receive(bytes(call.keys).subspan(i, 1), data, answers);
+    }
+    benchmark::DoNotOptimize(data.data());
+  }
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * (kClientOpening.size() + call.keys.size())));
+}
+
+BENCHMARK(BM_TelnetLayer_ScreensOut);
+BENCHMARK(BM_TelnetLayer_KeysIn);
 
 void BM_Call_PlainLine(benchmark::State& state) { RunCalls(state, false); }
 void BM_Call_TelnetLine(benchmark::State& state) { RunCalls(state, true); }
