@@ -35,18 +35,21 @@ const std::string kClientOpening =
     "\xff\xfb\x22\xff\xfb\x27\xff\xfd\x05\xff\xfd\x01\xff\xfb\x03\xff\xfd\x00\xff\xfb\x00"
     "\xff\xfa\x18\x00XTERM\xff\xf0\xff\xfa\x1f\x00\x50\x00\x18\xff\xf0"s;
 
-// A screen of ANSI art: colour changes and runs of block and line glyphs on 23 rows, a few
-// 0xFF bytes (a glyph of the PC character set) among them; one text per row.
+// A screen of ANSI art: colour changes and runs of block and line glyphs on 23 rows, and on
+// each row one 0xFF byte (the PC character set's blank glyph, which art uses now and then);
+// one text per row.
 std::vector<std::string> ArtScreen(std::mt19937& random) {
-  static constexpr char kGlyphs[] = "\xb0\xb1\xb2\xdb\xdc\xdf\xc4\xcd\xba\xff";
+  static constexpr char kGlyphs[] = "\xb0\xb1\xb2\xdb\xdc\xdf\xc4\xcd\xba";
   std::vector<std::string> rows{"\x1b[0m\x1b[2J\x1b[H"};
   for (int row = 1; row <= 23; ++row) {
     std::string line = "\x1b[" + std::to_string(row) + ";1H";
+    const int blank = static_cast<int>(random() % 79);
     for (int column = 0; column < 79;) {
       line += "\x1b[" + std::to_string(30 + random() % 8) + ";" +
               std::to_string(40 + random() % 8) + "m";
       const int run = 1 + static_cast<int>(random() % 12);
       line.append(static_cast<std::size_t>(run), kGlyphs[random() % (sizeof kGlyphs - 1)]);
+      if (blank >= column && blank < column + run) line.push_back('\xff');
       column += run;
     }
     rows.push_back(line + "\r\n");

@@ -2,7 +2,8 @@
 // in pieces, must give the same caller's bytes and the same answers, never more caller's bytes
 // than arrived, and answers bounded by what was asked. Where the input holds no
 // subnegotiation, the caller's bytes must be exactly what a plain reading of the protocol
-// gives, so no byte of a command ever passes as a key. Built by scripts/fuzz-telnet.sh.
+// gives, so no byte of a command ever passes as a key. Sent by the door, the same bytes must
+// leave with each 0xFF doubled and nothing else changed. Built by scripts/fuzz-telnet.sh.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -62,6 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (whole.wire.size() > 15 + 3 * size) __builtin_trap();
 
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  // The same bytes sent by the door: each 0xFF doubled, nothing else changed.
+  TelnetStream sender;
+  std::string sent;
+  sender.Send(text, sent);
+  std::string doubled;
+  for (const char byte : text) {
+    doubled.push_back(byte);
+    if (static_cast<unsigned char>(byte) == kIac) doubled.push_back(byte);
+  }
+  if (sent != doubled) __builtin_trap();
+
   if (!HoldsSubnegotiation(text)) {
     pollwright::testing::TelnetClientBytes plain;
     if (plain.Take(text) != whole.data) __builtin_trap();

@@ -59,6 +59,12 @@ void TelnetStream::Receive(std::span<const std::uint8_t> raw, std::string& data,
 }
 
 void TelnetStream::Send(std::string_view text, std::string& wire) {
+  // Text without a 0xFF byte goes out as it is, without the library's round of callbacks: most
+  // of what the door sends, a typed key's echo included.
+  if (text.find(static_cast<char>(TELNET_IAC)) == std::string_view::npos) {
+    wire.append(text);
+    return;
+  }
   wire_ = &wire;
   telnet_send(telnet_, text.data(), text.size());
   wire_ = nullptr;
