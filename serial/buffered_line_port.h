@@ -29,6 +29,7 @@ class BufferedLinePort : public LinePort {
   void SendText(std::string_view text) override;
   void Flush() override;
   bool DataWaiting() override;
+  void InputMayHaveArrived() override { lookDue_ = true; }
   std::uint8_t ReadByte() override;
   bool CarrierLost() override;
   void PurgeInput() override;
@@ -60,6 +61,11 @@ class BufferedLinePort : public LinePort {
   void Arrived(std::span<const std::uint8_t> raw);
   // Queues bytes exactly as they are to go on the line.
   void Queue(std::string_view wire);
+  // True when the descriptors may have something new to show: the wait said so, or the
+  // last look is a tick old.
+  bool LookDue() const;
+  // The descriptor was found empty just now.
+  void Looked();
   // Notices a hang-up the descriptors report without a read or write.
   void PollHangUp();
   void WriteOut();
@@ -78,6 +84,10 @@ class BufferedLinePort : public LinePort {
   // door down to one stall limit per buffer.
   bool stalled_ = false;
   std::chrono::milliseconds stallLimit_ = kDefaultStallLimit;
+  // The descriptors showed nothing more at `lastLook_`; until the wait reports them ready or
+  // a tick has passed, looking again would only cost a system call that finds nothing.
+  bool lookDue_ = true;
+  std::chrono::steady_clock::time_point lastLook_{};
   ReceiveBuffer received_;
   std::string output_;
   std::unique_ptr<LineFraming> framing_;
