@@ -113,7 +113,8 @@ void BufferedLinePort::PurgeInput() {
 std::size_t BufferedLinePort::ReadAvailable() {
   std::size_t total = 0;
   std::array<std::uint8_t, ReceiveBuffer::kCapacity> chunk;
-  while (open_ && !readEnded_ && received_.Space() > 0) {
+  // A flood of requests must not pile up answers: reading waits until they have gone out.
+  while (open_ && !readEnded_ && received_.Space() > 0 && answers_.size() < kOutputCapacity) {
     const std::size_t room = received_.Space();
     const ssize_t n = read(readFd_, chunk.data(), room);
     if (n > 0) {

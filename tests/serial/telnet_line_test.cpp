@@ -8,6 +8,7 @@
 
 #include "serial/line_fixture.h"
 #include "serial/telnet/telnet_stream.h"
+#include "support/wait_until.h"
 
 namespace pollwright::testing {
 namespace {
@@ -68,6 +69,34 @@ TEST_P(TelnetLine, PurgeDropsKeysButLeavesCommandsWhole) {
   // The purge took the first byte of a command; the rest of it is still no key.
   line_.FarWrite("\xfb\x18" "g");
   EXPECT_EQ(line_.PortRead(1), "g");
+}
+
+// A client asking for one refused option over and over, far faster than it reads: the door's
+// answers wait in a bounded buffer, and reading stops until they have gone out.
+TEST(TelnetFlood, AnswersToAFloodOfRequestsStayBounded) {
+  TestLine line(LineKind::CallersSocket);
+  line.Port().UseFraming(std::make_unique<TelnetStream>());
+  line.FarRead(kOpening.size());
+  std::string flood;
+  for (int i = 0; i < 20000; ++i) flood += "\xff\xfd\x26";
+  line.FarWrite(flood + "k");
+  ASSERT_TRUE(line.WaitPortReadable());
+  EXPECT_FALSE(line.Port().DataWaiting()) << "only requests were read so far";
+  line.Port().Flush();
+  const std::string answered = line.FarReadSome();
+  EXPECT_GT(answered.size(), 0u);
+  EXPECT_LE(answered.size(), BufferedLinePort::kOutputCapacity + ReceiveBuffer::kCapacity);
+  // Each flush lets the next part be read; the key after the flood arrives in the end.
+  std::size_t total = answered.size();
+  WaitUntil([&] { return line.Port().DataWaiting(); }, [&] {
+    line.Port().InputMayHaveArrived();
+    line.Port().Flush();
+    total += line.FarReadSome().size();
+  });
+  EXPECT_EQ(line.Port().ReadByte(), 'k');
+  line.Port().Flush();
+  total += line.FarRead(flood.size() - total).size();
+  EXPECT_EQ(total, flood.size()) << "every request refused once: WONT for each DO";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllBackEnds, TelnetLine, ::testing::ValuesIn(kAllLineKinds),
