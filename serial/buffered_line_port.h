@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "serial/line_framing.h"
+#include "serial/telnet/line_framing.h"
 #include "serial/line_port.h"
 #include "serial/receive_buffer.h"
 

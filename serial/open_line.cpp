@@ -1,8 +1,8 @@
 // Opening the chosen line, with the messages a sysop sees when it fails.
 #include "serial/open_line.h"
 
-#include "serial/closed_port.h"
 #include "serial/descriptor_line_port.h"
+#include "serial/line_port.h"
 #include "serial/tcp_connection.h"
 #include "serial/telnet/telnet_stream.h"
 #include "serial/tty_device_port.h"
@@ -56,10 +56,15 @@ std::unique_ptr<BufferedLinePort> OpenSerialDevice(const LineChoice& choice, int
 }
 
 std::unique_ptr<BufferedLinePort> OpenRemoteLine(const LineChoice& choice, int portNumber,
-                                                 int commMode, std::string& error) {
-  if (commMode == 0) return OpenGivenLine(choice, error);
-  if (commMode == 1) return OpenSerialDevice(choice, portNumber, error);
-  error = "Unknown line back end " + std::to_string(commMode);
+                                                 LineBackEnd backEnd, std::string& error) {
+  switch (backEnd) {
+    case LineBackEnd::None:
+      return nullptr;
+    case LineBackEnd::Driver:
+      return OpenGivenLine(choice, error);
+    case LineBackEnd::SerialDevice:
+      return OpenSerialDevice(choice, portNumber, error);
+  }
   return nullptr;
 }
 
@@ -71,10 +76,10 @@ int LineDriverProbe(const LineChoice& choice) {
   return carried ? kDriverPresent : 0;
 }
 
-std::unique_ptr<LinePort> OpenLine(const LineChoice& choice, int portNumber, int commMode,
+std::unique_ptr<LinePort> OpenLine(const LineChoice& choice, int portNumber, LineBackEnd backEnd,
                                    std::string& error) {
-  if (portNumber == 0) return std::make_unique<ClosedPort>();
-  auto port = OpenRemoteLine(choice, portNumber, commMode, error);
+  if (portNumber == 0 || backEnd == LineBackEnd::None) return std::make_unique<ClosedPort>();
+  auto port = OpenRemoteLine(choice, portNumber, backEnd, error);
   if (port && choice.telnet) port->UseFraming(std::make_unique<TelnetStream>());
   return port;
 }

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "serial/line_framing.h"
+#include "serial/telnet/line_framing.h"
 
 struct telnet_t;
 union telnet_event_t;

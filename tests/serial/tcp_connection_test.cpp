@@ -110,7 +110,7 @@ TEST(OpenLine, TheDoorConnectsToTheBbsForItsLine) {
     const LineChoice choice = ConnectTo(bbs.Port(), telnet);
     EXPECT_EQ(LineDriverProbe(choice), 0x1954);
     std::string error;
-    auto port = OpenLine(choice, 1, 0, error);
+    auto port = OpenLine(choice, 1, LineBackEnd::Driver, error);
     ASSERT_NE(port, nullptr) << error;
     const int accepted = bbs.Accept();
     ASSERT_GE(accepted, 0);
@@ -131,7 +131,7 @@ TEST(OpenLine, AConnectionThatCannotBeMadeIsNamedInTheMessage) {
   const int port = gone.Port();
   gone.Close();
   std::string error;
-  EXPECT_EQ(OpenLine(ConnectTo(port, false), 1, 0, error), nullptr);
+  EXPECT_EQ(OpenLine(ConnectTo(port, false), 1, LineBackEnd::Driver, error), nullptr);
   EXPECT_EQ(error, "Cannot connect to the BBS (--connect 127.0.0.1:" + std::to_string(port) +
                        "): " + std::strerror(ECONNREFUSED));
 }

@@ -1,7 +1,7 @@
-// A protocol the caller's connection speaks around the caller's own bytes (telnet, say): what
-// the line reads is unwrapped into the caller's bytes before anything else looks at them, and
-// what the door sends is wrapped just before it leaves. The line owns one framing for the whole
-// call; the kit never sees it.
+// A protocol the caller's connection speaks around the caller's own bytes, as the line takes it
+// (telnet is the one there is): what the line reads is unwrapped into the caller's bytes before
+// anything else looks at them, and what the door sends is wrapped just before it leaves. The
+// line owns one framing for the whole call; the kit never sees it.
 #pragma once
 
 #include <cstdint>
