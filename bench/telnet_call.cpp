@@ -2,6 +2,7 @@
 #include "bench/telnet_call.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -95,6 +96,8 @@ bool DoorSide(DescriptorLinePort& port, const CallScript& call) {
   return true;
 }
 
+double RunCallOnOneProcessor(const CallScript& script);
+
 }  // namespace
 
 CallScript MakeCallScript(bool telnet) {
@@ -125,6 +128,22 @@ CallScript MakeCallScript(bool telnet) {
 }
 
 double RunCall(const CallScript& script) {
+  // Both ends on the processor this thread is on: the far end's thread inherits it, and a call
+  // is not spread over whichever processors happen to be free.
+  cpu_set_t here;
+  CPU_ZERO(&here);
+  CPU_SET(sched_getcpu(), &here);
+  cpu_set_t before;
+  sched_getaffinity(0, sizeof before, &before);
+  sched_setaffinity(0, sizeof here, &here);
+  const double seconds = RunCallOnOneProcessor(script);
+  sched_setaffinity(0, sizeof before, &before);
+  return seconds;
+}
+
+namespace {
+
+double RunCallOnOneProcessor(const CallScript& script) {
   std::array<int, 2> ends{};
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends.data()) != 0) return -1;
   std::thread far(FarEnd, ends[1], std::cref(script));
@@ -140,6 +159,8 @@ double RunCall(const CallScript& script) {
   close(ends[1]);
   return ended ? spent : -1;
 }
+
+}  // namespace
 
 std::size_t CallBytes(const CallScript& script) {
   return script.screenWire + script.answerWire + 2 * script.keys.size();

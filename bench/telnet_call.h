@@ -2,7 +2,7 @@
 // out (code page 437 art, 0xFF bytes among it), sent line by line as the door prints them and
 // flushed at each screen's end, then keys in, each read as the door reads it and echoed at
 // once, with the client's opening negotiation on a telnet line. The far end is a thread of its
-// own on a socket pair; what is measured is the door's thread.
+// own on a socket pair, both ends on one processor; what is measured is the door's thread.
 #pragma once
 
 #include <cstddef>

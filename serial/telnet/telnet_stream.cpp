@@ -51,9 +51,18 @@ void TelnetStream::Start(std::string& wire) {
 
 void TelnetStream::Receive(std::span<const std::uint8_t> raw, std::string& data,
                            std::string& wire) {
+  const char* bytes = reinterpret_cast<const char*>(raw.data());
+  // Plain text while libtelnet is known to be reading plain text is all the caller's: a typed
+  // key costs no round of the library's callbacks.
+  if (inText_ && !discarding_ && std::memchr(bytes, TELNET_IAC, raw.size()) == nullptr) {
+    data.append(bytes, raw.size());
+    return;
+  }
   data_ = &data;
   wire_ = &wire;
-  telnet_recv(telnet_, reinterpret_cast<const char*>(raw.data()), raw.size());
+  readEnd_ = bytes + raw.size();
+  inText_ = false;
+  telnet_recv(telnet_, bytes, raw.size());
   data_ = nullptr;
   wire_ = nullptr;
 }
@@ -78,6 +87,8 @@ void TelnetStream::Handle(const telnet_event_t& event) {
   switch (event.type) {
     case TELNET_EV_DATA:
       if (!discarding_ && data_ != nullptr) data_->append(event.data.buffer, event.data.size);
+      // Text up to the very end of what was read: libtelnet ended the read in plain text.
+      inText_ = event.data.buffer + event.data.size == readEnd_;
       return;
     case TELNET_EV_SEND:
       if (wire_ != nullptr) wire_->append(event.data.buffer, event.data.size);

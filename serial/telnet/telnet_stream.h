@@ -55,6 +55,9 @@ class TelnetStream final : public LineFraming {
   // A subnegotiation outgrew libtelnet's buffer, and libtelnet went back to reading plain data
   // in its middle: what follows is the rest of that subnegotiation, dropped up to its IAC SE.
   bool discarding_ = false;
+  // libtelnet is known to be reading plain text: the last read ended in text it handed over.
+  bool inText_ = true;
+  const char* readEnd_ = nullptr;  // the end of the read libtelnet is given
   TelnetPeer peer_;
 };
 
