@@ -6,7 +6,8 @@ set -euo pipefail
 # What the build, the tests and the benchmarks use; among them chromium opens the exported
 # results page and libpng reads its screenshot.
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev libvterm-dev faketime strace python3 chromium libpng-dev "$@")
+          libncurses-dev libvterm-dev libtelnet-dev faketime strace python3
+          inetutils-telnet socat chromium libpng-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do
