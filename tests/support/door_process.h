@@ -64,6 +64,7 @@ struct DoorOptions {
   bool consoleUnset = false;  // POLLWRIGHT_CONSOLE left unset: the door chooses for itself
   std::vector<std::pair<std::string, std::string>> environment;
   std::vector<std::string> wrapper;  // a command to run the door under, e.g. faketime
+  std::string program;  // the door's executable; empty: the one this build made
 };
 
 class DoorProcess {
