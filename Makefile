@@ -5,9 +5,10 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
-# The package is built on its own, optimised, with the C++ run-time linked in.
+# The package is built on its own, optimised (its binary stripped), with the C++ run-time
+# linked in.
 DEB_BUILD ?= build-deb
-DEB_OPTIONS ?= -DCMAKE_BUILD_TYPE=Release -DPOLLWRIGHT_STATIC_RUNTIME=ON
+DEB_OPTIONS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOLLWRIGHT_STATIC_RUNTIME=ON
 
 .PHONY: run build test bench install deb fuzz sanitize clean
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Measures the door's start-up with the C++ run-time shared and linked in: builds both
-# (optimised, the door alone) into build-startup/shared and build-startup/static, then has
+# (optimised as the package is, the door alone) into build-startup/shared and build-startup/static, then has
 # hyperfine time `pollwright --version` and a start that reads pollcfg.dat and stops at a
 # missing drop file, each way.
 set -euo pipefail
@@ -11,7 +11,7 @@ out=build-startup
 for kind in shared static; do
   static=OFF
   [ "$kind" = static ] && static=ON
-  cmake -S . -B "$out/$kind" -DCMAKE_BUILD_TYPE=Release -DPOLLWRIGHT_STATIC_RUNTIME=$static >/dev/null
+  cmake -S . -B "$out/$kind" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOLLWRIGHT_STATIC_RUNTIME=$static >/dev/null
   cmake --build "$out/$kind" -j "$jobs" --target pollwright >/dev/null
 done
 
