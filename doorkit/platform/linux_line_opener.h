@@ -5,7 +5,7 @@
 #include <functional>
 #include <utility>
 
-#include "doorkit/platform/line_opener.h"
+#include "doorkit/devices/line_opener.h"
 
 namespace pollwright {
 
