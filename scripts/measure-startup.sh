@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Measures the door's start-up with the C++ run-time shared and linked in: builds both
-# (optimised as the package is, the door alone) into build-startup/shared and build-startup/static, then has
-# hyperfine time `pollwright --version` and a start that reads pollcfg.dat and stops at a
-# missing drop file, each way.
+# (optimised as the package is, the door alone) into build-startup/shared and
+# build-startup/static, then has hyperfine time `pollwright --version` and a start that reads
+# pollcfg.dat and stops at a missing drop file, each way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-deps.sh door hyperfine

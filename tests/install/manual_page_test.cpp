@@ -69,25 +69,32 @@ TEST(ManualPage, DocumentsEveryVariableTheProgramReads) {
   }
 }
 
-ProgramResult CheckReadme(const fs::path& readme) {
-  return RunProgram({"python3", (kSource / "scripts/man_page.py").string(), "readme",
-                     (kSource / "docs/pollwright.1.md").string(), readme.string(), "--check"});
+ProgramResult ReadmeCopy(const fs::path& readme, const std::string& how) {
+  std::vector<std::string> arguments{"python3", (kSource / "scripts/man_page.py").string(), "readme",
+                                     (kSource / "docs/pollwright.1.md").string(), readme.string()};
+  if (!how.empty()) arguments.push_back(how);
+  return RunProgram(arguments);
 }
 
 TEST(ManualPage, TheReadmeHoldsItsSharedSectionsUnchanged) {
-  const ProgramResult result = CheckReadme(kSource / "README.md");
+  const ProgramResult result = ReadmeCopy(kSource / "README.md", "--check");
   EXPECT_EQ(result.exitStatus, 0) << Describe(result);
 }
 
+// A README brought up to date by the script, then one option renamed in its copy only.
 TEST(ManualPage, TheReadmeCheckNamesTheFirstLineThatDiffers) {
   DoorDirectory scratch("readme-check");
-  std::string readme = ReadTextFile(kSource / "README.md");
-  const std::size_t option = readme.find("`--telnet`:", readme.find("<!-- settings: begin"));
+  scratch.Write("README.md", ReadTextFile(kSource / "README.md"));
+  const fs::path readme = scratch.Path() / "README.md";
+  ASSERT_EQ(ReadmeCopy(readme, "").exitStatus, 0);
+  ASSERT_EQ(ReadmeCopy(readme, "--check").exitStatus, 0);
+  std::string text = ReadTextFile(readme);
+  const std::size_t option = text.find("`--telnet`:", text.find("<!-- settings: begin"));
   ASSERT_NE(option, std::string::npos);
-  readme.replace(option, 10, "`--telnets`");
-  scratch.Write("README.md", readme);
+  text.replace(option, 10, "`--telnets`");
+  scratch.Write("README.md", text);
 
-  const ProgramResult result = CheckReadme(scratch.Path() / "README.md");
+  const ProgramResult result = ReadmeCopy(readme, "--check");
   EXPECT_EQ(result.exitStatus, 1) << Describe(result);
   EXPECT_NE(result.errors.find("--telnets"), std::string::npos) << result.errors;
 }
