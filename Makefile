@@ -1,6 +1,7 @@
 # The two commands of the README, `make run` (builds the door and starts a local session in
-# demo/) and `make test` (builds the door and its tests and runs every test), and the rest: each builds
-# only what it needs and has scripts/ensure-deps.sh check only the packages that needs.
+# demo/) and `make test` (builds the door and its tests and runs every test), and the rest:
+# each builds only what it needs and has scripts/ensure-deps.sh check only the packages that
+# needs.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
