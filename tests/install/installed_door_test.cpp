@@ -26,20 +26,32 @@ TEST_P(InstalledDoor, PrintsTheProjectVersion) {
   EXPECT_EQ(result.output, "pollwright " POLLWRIGHT_VERSION "\n");
 }
 
-// Every long option the manual page documents is in the usage, so neither can lose one.
-TEST_P(InstalledDoor, HelpNamesEveryOptionOfTheManualPage) {
+std::set<std::string> LongOptionsIn(const std::string& text) {
+  std::set<std::string> options;
+  const std::regex longOption("(--[a-z][a-z-]+)");
+  for (std::sregex_iterator m(text.begin(), text.end(), longOption), end; m != end; ++m) {
+    options.insert((*m)[1]);
+  }
+  return options;
+}
+
+// Every option of the manual page is in the usage, and every option the usage names is on
+// the page, so neither can lose one.
+TEST_P(InstalledDoor, HelpNamesTheOptionsOfTheManualPage) {
   const ProgramResult result = RunProgram({GetParam().Program().string(), "--help"});
   ASSERT_EQ(result.exitStatus, 0) << Describe(result);
   const std::string page = ReadTextFile(fs::path(POLLWRIGHT_SOURCE_DIR) / "docs/pollwright.1.md");
-  const std::string options = page.substr(page.find("## OPTIONS"), page.find("## COMMANDS") - page.find("## OPTIONS"));
-  std::set<std::string> documented;
-  const std::regex longOption("`(--[a-z-]+)");
-  for (std::sregex_iterator m(options.begin(), options.end(), longOption), end; m != end; ++m) {
-    documented.insert((*m)[1]);
-  }
-  ASSERT_GE(documented.size(), 10u) << options;
+  const std::size_t start = page.find("## OPTIONS");
+  const std::string options = page.substr(start, page.find("## COMMANDS") - start);
+  const std::set<std::string> documented = LongOptionsIn(options);
+  ASSERT_TRUE(documented.contains("--drop-file")) << options;
+  const std::set<std::string> usage = LongOptionsIn(result.output);
   for (const std::string& option : documented) {
-    EXPECT_NE(result.output.find(option), std::string::npos) << option << " in:\n" << result.output;
+    EXPECT_TRUE(usage.contains(option)) << option << " is not in the usage:\n" << result.output;
+  }
+  const std::set<std::string> onThePage = LongOptionsIn(page);
+  for (const std::string& option : usage) {
+    EXPECT_TRUE(onThePage.contains(option)) << option << " is not on the manual page";
   }
 }
 
