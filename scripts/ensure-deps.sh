@@ -8,7 +8,7 @@ door=(cmake g++ make pkg-config libncurses-dev)
 # The manual page is rendered by a script of ours and compressed.
 install=("${door[@]}" python3 gzip)
 test=("${install[@]}" libgtest-dev libgmock-dev libvterm-dev faketime man-db groff-base
-      dpkg-dev file)
+      dpkg-dev file systemd)
 bench=("${test[@]}" libbenchmark-dev hyperfine)
 package=("${install[@]}" dpkg-dev file)
 

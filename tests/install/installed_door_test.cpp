@@ -72,6 +72,27 @@ TEST_P(InstalledDoor, HoldsTheManualPageSampleDirectoryGuidesAndUnits) {
   EXPECT_EQ(fs::status(tree.Program()).permissions() & fs::perms::others_exec, fs::perms::others_exec);
 }
 
+// The example units as systemd reads them, pointed at this tree's program.
+TEST_P(InstalledDoor, ExampleUnitsPassSystemdsCheck) {
+  DoorDirectory units("units-" + GetParam().name);
+  const fs::path examples = GetParam().Documents() / "examples/systemd";
+  for (const char* name : {"pollwright-telnet.socket", "pollwright-telnet@.service"}) {
+    const std::string program = GetParam().Program().string();
+    std::string text = ReadTextFile(examples / name);
+    for (std::size_t at = text.find("/usr/bin/pollwright"); at != std::string::npos;
+         at = text.find("/usr/bin/pollwright", at + program.size())) {
+      text.replace(at, 19, program);
+    }
+    units.Write(name, text);
+  }
+  const ProgramResult result =
+      RunProgram({"systemd-analyze", "verify", "--man=no", "./pollwright-telnet.socket",
+                  "./pollwright-telnet@.service"},
+                 units.Path());
+  EXPECT_EQ(result.exitStatus, 0) << Describe(result);
+  EXPECT_EQ(result.errors, "") << Describe(result);
+}
+
 // A sysop's first try: the sample directory copied somewhere writable, the door started in it.
 TEST_P(InstalledDoor, RunsALocalSessionInACopyOfTheSampleDirectory) {
   DoorDirectory directory("installed-" + GetParam().name);
