@@ -1,17 +1,15 @@
-// The kit's line opener on Linux, handing over to the serial layer's own choice of back end.
+// The kit's line opener on Linux, handing over to the serial layer with the chosen line.
 #include "doorkit/platform/linux_line_opener.h"
 
 #include "serial/open_line.h"
 
 namespace pollwright {
 
-int LinuxLineOpener::DriverProbe(int /*driverPort*/) { return LineDriverProbe(); }
+int LinuxLineOpener::DriverProbe(int /*driverPort*/) { return LineDriverProbe(choice_); }
 
 std::unique_ptr<LinePort> LinuxLineOpener::Open(int portNumber, int commMode,
                                                 std::string& error) {
-  std::unique_ptr<LinePort> line = OpenLine(portNumber, commMode, error);
-  if (line && commMode == 0 && lineTaken_) lineTaken_(line->Descriptor());
-  return line;
+  return OpenLine(choice_, portNumber, commMode, error);
 }
 
 }  // namespace pollwright
