@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 const fs::path kSource = POLLWRIGHT_SOURCE_DIR;
 
 ProgramResult RenderedPage(const fs::path& page) {
-  return RunProgram({"man", "--warnings", "-E", "UTF-8", "-l", page.string()}, {},
+  return RunProgram({"man", "--warnings=all", "-E", "UTF-8", "-l", page.string()}, {},
                     {"MANWIDTH=80", "LANG=C.UTF-8", "MANPAGER=cat", "PAGER=cat"});
 }
 
