@@ -9,7 +9,8 @@ door=(cmake g++ make pkg-config libncurses-dev)
 install=("${door[@]}" python3 gzip)
 test=("${install[@]}" libgtest-dev libgmock-dev libvterm-dev faketime man-db groff-base
       dpkg-dev file systemd)
-bench=("${test[@]}" libbenchmark-dev hyperfine)
+# The speed table counts system calls with strace.
+bench=("${test[@]}" libbenchmark-dev hyperfine strace)
 package=("${install[@]}" dpkg-dev file)
 
 purpose=${1:-test}
