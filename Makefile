@@ -11,7 +11,7 @@ DESTDIR ?=
 DEB_BUILD ?= build-deb
 DEB_OPTIONS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOLLWRIGHT_STATIC_RUNTIME=ON
 
-.PHONY: run build test bench install deb fuzz sanitize clean
+.PHONY: run build test bench install deb fuzz sanitize tidy clean
 
 run:
 	@scripts/ensure-deps.sh door
@@ -57,6 +57,11 @@ sanitize:
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ASAN_OPTIONS=verify_asan_link_order=0 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS)
+
+tidy:
+	@scripts/ensure-deps.sh door clang-tidy
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet '$(CURDIR)/(app|doorkit|serial)/'
 
 clean:
 	rm -rf $(BUILD) $(DEB_BUILD) build-sanitize build-fuzz build-startup

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "doorkit/ascii_case.h"
+#include "doorkit/devices/ascii_case.h"
 
 #include <cstdint>
 #include <string>
@@ -21,10 +21,10 @@ constexpr char kEscape = '\x1b';
 
 }  // namespace
 
-void Door::DoorInput(std::string_view prompt, std::string_view fieldColour, std::string& answer,
-                     std::int16_t& maxLength) {
+std::string Door::DoorInput(std::string_view prompt, std::string_view fieldColour,
+                            std::int16_t maxLength) {
   DoorPrint(prompt);
-  answer.clear();
+  std::string answer;
   bool upperCase = false;
   if (maxLength < 0) {
     // -32768 has no positive 16-bit counterpart; the longest field there is stands in for it.
@@ -48,7 +48,7 @@ void Door::DoorInput(std::string_view prompt, std::string_view fieldColour, std:
     switch (key[0]) {
       case kCarriageReturn:
         DoorPrint("\r\n\x1b[40m");
-        return;
+        return answer;
       case kEscape:
         DoorEraseBack(static_cast<std::int16_t>(answer.size()));
         answer.clear();

@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "doorkit/ascii_case.h"
+#include "doorkit/devices/ascii_case.h"
 #include "doorkit/platform/cp437_glyphs.h"
 
 namespace pollwright {
