@@ -40,12 +40,16 @@ struct Guide {
 const std::vector<Guide> kGuides = {
     {"synchronet.md", {{"%N", "{DROP}/"}, {"%#", "1"}, {"%H", "9"}}, {}},
     {"mystic.md", {{"%P", "{DROP}/"}, {"%N", "1"}, {"/mystic/doors/pollwright", "{DOOR}"}}, {}},
-    {"enigma.md", {{"{dropFilePath}", "{DROP}/door32.sys"}, {"{node}", "1"}, {"{srvPort}", "4242"}}, {}},
-    {"wwiv.md", {{"%E", "{DROP}/door32.sys"}, {"%N", "1"}, {"/wwiv/doors/pollwright", "{DOOR}"}}, {}},
+    {"enigma.md",
+     {{"{dropFilePath}", "{DROP}/door32.sys"}, {"{node}", "1"}, {"{srvPort}", "4242"}},
+     {}},
+    {"wwiv.md",
+     {{"%E", "{DROP}/door32.sys"}, {"%N", "1"}, {"/wwiv/doors/pollwright", "{DOOR}"}},
+     {}},
     {"talisman.md", {}, {"1", "5"}},
     {"magicka.md", {}, {"1", "5"}},
-    {"telnet-service.md", {{"/usr/share/pollwright/guest/DOOR32.SYS", "{DROP}/DOOR32.SYS"},
-                           {"/srv/polls", "{DOOR}"}},
+    {"telnet-service.md",
+     {{"/usr/share/pollwright/guest/DOOR32.SYS", "{DROP}/DOOR32.SYS"}, {"/srv/polls", "{DOOR}"}},
      {}},
 };
 
@@ -59,8 +63,10 @@ Words SplitWords(const std::string& line) {
   char quote = 0;
   for (char c : line) {
     if (quote != 0) {
-      if (c == quote) quote = 0;
-      else word += c;
+      if (c == quote)
+        quote = 0;
+      else
+        word += c;
     } else if (c == '"' || c == '\'') {
       quote = c;
       inWord = true;
@@ -154,11 +160,13 @@ std::vector<Words> CommandLines(const std::string& text) {
   return commands;
 }
 
-std::string Filled(std::string word, const Guide& guide, const fs::path& door, const fs::path& drop) {
+std::string Filled(std::string word, const Guide& guide, const fs::path& door,
+                   const fs::path& drop) {
   for (auto [from, to] : guide.fills) {
     to = std::regex_replace(to, std::regex("\\{DROP\\}"), drop.string());
     to = std::regex_replace(to, std::regex("\\{DOOR\\}"), door.string());
-    for (std::size_t at = word.find(from); at != std::string::npos; at = word.find(from, at + to.size())) {
+    for (std::size_t at = word.find(from); at != std::string::npos;
+         at = word.find(from, at + to.size())) {
       word.replace(at, from.size(), to);
     }
   }
@@ -190,7 +198,8 @@ void ExpectReadByTheDoor(const Guide& guide, const Words& command) {
   const ProgramResult result = RunDoor(arguments, door);
   EXPECT_EQ(result.exitStatus, 0) << guide.file << ":" << shown << "\n" << Describe(result);
   EXPECT_NE(result.errors.find(drop.Path().string()), std::string::npos)
-      << guide.file << ":" << shown << "\n" << Describe(result);
+      << guide.file << ":" << shown << "\n"
+      << Describe(result);
 }
 
 class GuideCommandLines : public ::testing::TestWithParam<Guide> {};
@@ -218,7 +227,8 @@ TEST_P(GuideCommandLines, AreReadByTheDoor) {
 
 INSTANTIATE_TEST_SUITE_P(Guides, GuideCommandLines, ::testing::ValuesIn(kGuides),
                          [](const ::testing::TestParamInfo<Guide>& guide) {
-                           std::string name = guide.param.file.substr(0, guide.param.file.find('.'));
+                           std::string name =
+                               guide.param.file.substr(0, guide.param.file.find('.'));
                            std::erase(name, '-');
                            return name;
                          });
@@ -227,7 +237,8 @@ INSTANTIATE_TEST_SUITE_P(Guides, GuideCommandLines, ::testing::ValuesIn(kGuides)
 // as examples, line for line.
 TEST(Guides, ShowTheUnitsThePackageInstalls) {
   const fs::path units = fs::path(POLLWRIGHT_SOURCE_DIR) / "packaging/systemd";
-  const std::string guide = ReadTextFile(fs::path(POLLWRIGHT_SOURCE_DIR) / "docs/telnet-service.md");
+  const std::string guide =
+      ReadTextFile(fs::path(POLLWRIGHT_SOURCE_DIR) / "docs/telnet-service.md");
   int shown = 0;
   for (const Block& block : FencedBlocks(guide)) {
     if (block.kind != "ini" || block.lines.empty() || !block.lines[0].starts_with("# ")) continue;

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "install/installed_tree.h"
+#include "install/read_file.h"
 #include "support/door_process.h"
 #include "support/program_run.h"
-#include "install/read_file.h"
 
 namespace pollwright::testing {
 namespace {
@@ -59,17 +59,24 @@ TEST_P(InstalledDoor, HoldsTheManualPageSampleDirectoryGuidesAndUnits) {
   const InstalledTree& tree = GetParam();
   const std::vector<fs::path> expected = {
       tree.ManualPage(),
-      tree.Shared() / "demo/pollcfg.dat", tree.Shared() / "demo/title.dat",
-      tree.Shared() / "demo/title2.dat", tree.Shared() / "demo/main.dat",
+      tree.Shared() / "demo/pollcfg.dat",
+      tree.Shared() / "demo/title.dat",
+      tree.Shared() / "demo/title2.dat",
+      tree.Shared() / "demo/main.dat",
       tree.Shared() / "guest/DOOR32.SYS",
-      tree.Documents() / "README.md", tree.Documents() / "synchronet.md",
-      tree.Documents() / "mystic.md", tree.Documents() / "enigma.md",
-      tree.Documents() / "talisman.md", tree.Documents() / "wwiv.md",
-      tree.Documents() / "magicka.md", tree.Documents() / "telnet-service.md",
+      tree.Documents() / "README.md",
+      tree.Documents() / "synchronet.md",
+      tree.Documents() / "mystic.md",
+      tree.Documents() / "enigma.md",
+      tree.Documents() / "talisman.md",
+      tree.Documents() / "wwiv.md",
+      tree.Documents() / "magicka.md",
+      tree.Documents() / "telnet-service.md",
       tree.Documents() / "examples/systemd/pollwright-telnet.socket",
       tree.Documents() / "examples/systemd/pollwright-telnet@.service"};
   for (const fs::path& file : expected) EXPECT_TRUE(fs::is_regular_file(file)) << file;
-  EXPECT_EQ(fs::status(tree.Program()).permissions() & fs::perms::others_exec, fs::perms::others_exec);
+  EXPECT_EQ(fs::status(tree.Program()).permissions() & fs::perms::others_exec,
+            fs::perms::others_exec);
 }
 
 // The example units as systemd reads them, pointed at this tree's program.
@@ -102,9 +109,11 @@ TEST_P(InstalledDoor, RunsALocalSessionInACopyOfTheSampleDirectory) {
   options.program = GetParam().Program().string();
   DoorProcess door(directory, options);
 
-  ASSERT_TRUE(door.WaitForSysop("Press any key to continue")) << door.Sysop().Dump() << door.Errors();
-  ASSERT_TRUE(door.WaitFor([&] { return door.Sysop().RowText(25).find("Local Mode") != std::string::npos; }))
-      << door.Sysop().Dump();
+  ASSERT_TRUE(door.WaitForSysop("Press any key to continue"))
+      << door.Sysop().Dump() << door.Errors();
+  ASSERT_TRUE(door.WaitFor([&] {
+    return door.Sysop().RowText(25).find("Local Mode") != std::string::npos;
+  })) << door.Sysop().Dump();
   door.SysopTypes("\x1bx");  // Alt-X
   const std::optional<int> status = door.WaitForExit();
   ASSERT_TRUE(status.has_value()) << door.Sysop().Dump();
@@ -112,7 +121,9 @@ TEST_P(InstalledDoor, RunsALocalSessionInACopyOfTheSampleDirectory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, InstalledDoor, ::testing::ValuesIn(InstalledTrees()),
-                         [](const ::testing::TestParamInfo<InstalledTree>& tree) { return tree.param.name; });
+                         [](const ::testing::TestParamInfo<InstalledTree>& tree) {
+                           return tree.param.name;
+                         });
 
 }  // namespace
 }  // namespace pollwright::testing

@@ -39,9 +39,10 @@ TEST(ManualPage, RendersWithoutWarningsWithinEightyColumns) {
     EXPECT_EQ(result.errors, "") << tree.name;
     EXPECT_NE(result.output.find("POLLWRIGHT(1)"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("pollwright " POLLWRIGHT_VERSION), std::string::npos);
-    for (const char* section : {"NAME", "SYNOPSIS", "OPTIONS", "COMMANDS", "ENVIRONMENT",
-                                "FILES", "EXIT STATUS", "SIGNALS", "EXAMPLES"}) {
-      EXPECT_NE(result.output.find(std::string("\n") + section + "\n"), std::string::npos) << section;
+    for (const char* section : {"NAME", "SYNOPSIS", "OPTIONS", "COMMANDS", "ENVIRONMENT", "FILES",
+                                "EXIT STATUS", "SIGNALS", "EXAMPLES"}) {
+      EXPECT_NE(result.output.find(std::string("\n") + section + "\n"), std::string::npos)
+          << section;
     }
     std::istringstream lines(result.output);
     std::string line;
@@ -70,8 +71,9 @@ TEST(ManualPage, DocumentsEveryVariableTheProgramReads) {
 }
 
 ProgramResult ReadmeCopy(const fs::path& readme, const std::string& how) {
-  std::vector<std::string> arguments{"python3", (kSource / "scripts/man_page.py").string(), "readme",
-                                     (kSource / "docs/pollwright.1.md").string(), readme.string()};
+  std::vector<std::string> arguments{"python3", (kSource / "scripts/man_page.py").string(),
+                                     "readme", (kSource / "docs/pollwright.1.md").string(),
+                                     readme.string()};
   if (!how.empty()) arguments.push_back(how);
   return RunProgram(arguments);
 }

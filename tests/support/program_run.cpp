@@ -94,11 +94,11 @@ ProgramResult RunProgram(const std::vector<std::string>& arguments,
 }
 
 std::string Describe(const ProgramResult& result) {
-  std::string text = result.timedOut ? "still running at the time bound"
+  std::string text = result.timedOut     ? "still running at the time bound"
                      : result.exitStatus ? "status " + std::to_string(*result.exitStatus)
                                          : "killed by a signal";
-  return text + ", standard output: \"" + result.output + "\", standard error: \"" +
-         result.errors + "\"";
+  return text + ", standard output: \"" + result.output + "\", standard error: \"" + result.errors +
+         "\"";
 }
 
 }  // namespace pollwright::testing
