@@ -3,6 +3,7 @@
 // first n of eight bytes written in one attribute with the cells after them left as they were.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -20,9 +21,7 @@ inline constexpr int kWidth = 8;
 inline int BeforeLowByte(const char* p) {
   std::uint64_t bytes = 0;
   std::memcpy(&bytes, p, sizeof bytes);
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-  bytes = __builtin_bswap64(bytes);
-#endif
+  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   constexpr std::uint64_t kTops = 0x8080808080808080ULL;
   // The top bit of each byte below 32; exact for every byte (no borrow crosses a byte).

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -71,11 +72,8 @@ class SequenceMemo {
     return ~((x | Each(0x80)) - Each(n)) & ~x & Each(0x80);
   }
   static std::uint64_t LittleEndian(std::uint64_t bytes) {
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    return __builtin_bswap64(bytes);
-#else
+    if constexpr (std::endian::native == std::endian::big) return __builtin_bswap64(bytes);
     return bytes;
-#endif
   }
   static std::size_t BucketOf(std::uint64_t key) {
     return kWays * static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kBucketBits));
