@@ -50,6 +50,7 @@ deb:
 fuzz:
 	@scripts/ensure-deps.sh door clang libclang-rt-dev
 	@scripts/fuzz-interpreter.sh
+	@scripts/fuzz-telnet.sh
 
 sanitize:
 	@scripts/ensure-deps.sh test

@@ -19,11 +19,12 @@ FOLDERS = [
     ("doorkit/devices", "pw_devices", "the devices the kit calls: all a port must provide"),
     ("doorkit/platform", "pw_platform", "the Linux devices"),
     ("serial", "pw_serial", "the caller's line and its back ends"),
+    ("serial/telnet", "pw_telnet", "the telnet protocol of a line that speaks it, on libtelnet"),
     ("tests/support", "pw_test_support", "what the tests share"),
     ("bench", None, "the benchmarks"),
     ("bench/table", None, "the speed table: each target against its baseline, in one run"),
     ("bench/baselines", None, "the C baselines the speed table measures against"),
-    ("fuzz", None, "the fuzz target"),
+    ("fuzz", None, "the fuzz targets"),
 ]
 
 

@@ -4,11 +4,13 @@
 #   ensure-deps.sh door|test|bench|install|package [more packages]
 set -euo pipefail
 
-door=(cmake g++ make pkg-config libncurses-dev)
+# The door speaks telnet through Debian's libtelnet.
+door=(cmake g++ make pkg-config libncurses-dev libtelnet-dev)
 # The manual page is rendered by a script of ours and compressed.
 install=("${door[@]}" python3 gzip)
+# A real telnet client calls the door served by socat.
 test=("${install[@]}" libgtest-dev libgmock-dev libvterm-dev faketime man-db groff-base
-      dpkg-dev file systemd)
+      dpkg-dev file systemd inetutils-telnet socat)
 # The speed table counts system calls with strace.
 bench=("${test[@]}" libbenchmark-dev hyperfine strace)
 package=("${install[@]}" dpkg-dev file)

@@ -1,32 +1,48 @@
 // Opening the chosen line, with the messages a sysop sees when it fails.
 #include "serial/open_line.h"
 
-#include "serial/line_port.h"
 #include "serial/descriptor_line_port.h"
+#include "serial/line_port.h"
+#include "serial/tcp_connection.h"
+#include "serial/telnet/telnet_stream.h"
 #include "serial/tty_device_port.h"
 
 namespace pollwright {
 
 namespace {
 
-std::unique_ptr<LinePort> OpenGivenLine(const LineChoice& choice, std::string& error) {
-  if (choice.source == LineSource::Connect) {
-    error = "Cannot use the caller's line " + choice.origin +
-            ": connecting to the BBS is not available in this build";
+// A telnet line is the caller's own connection (a telnet client's, handed over by a listener);
+// anything else on handed-over descriptors belongs to the BBS.
+LineOwner HandedOverOwner(const LineChoice& choice) {
+  return choice.telnet ? LineOwner::Caller : LineOwner::Bbs;
+}
+
+std::unique_ptr<BufferedLinePort> OpenConnection(const LineChoice& choice, std::string& error) {
+  std::string reason;
+  const int fd = ConnectTcp(choice.host, choice.tcpPort, kConnectLimit, reason);
+  if (fd < 0) {
+    error = "Cannot connect to the BBS (" + choice.origin + "): " + reason;
     return nullptr;
   }
+  auto port = DescriptorLinePort::Open({fd, fd}, reason, LineOwner::Door);
+  if (!port) error = "Cannot use the caller's line " + choice.origin + ": " + reason;
+  return port;
+}
+
+std::unique_ptr<BufferedLinePort> OpenGivenLine(const LineChoice& choice, std::string& error) {
+  if (choice.source == LineSource::Connect) return OpenConnection(choice, error);
   if (choice.source != LineSource::Descriptors) {
     error = "No caller's line was given";
     return nullptr;
   }
   std::string reason;
-  auto port = DescriptorLinePort::Open(choice.descriptors, reason);
+  auto port = DescriptorLinePort::Open(choice.descriptors, reason, HandedOverOwner(choice));
   if (!port) error = "Cannot use the caller's line " + choice.origin + ": " + reason;
   return port;
 }
 
-std::unique_ptr<LinePort> OpenSerialDevice(const LineChoice& choice, int portNumber,
-                                           std::string& error) {
+std::unique_ptr<BufferedLinePort> OpenSerialDevice(const LineChoice& choice, int portNumber,
+                                                   std::string& error) {
   const std::string name = "COM" + std::to_string(portNumber);
   if (choice.source != LineSource::SerialDevice) {
     error = "Serial port " + name + " has no device: name it with --com " +
@@ -39,6 +55,19 @@ std::unique_ptr<LinePort> OpenSerialDevice(const LineChoice& choice, int portNum
   return port;
 }
 
+std::unique_ptr<BufferedLinePort> OpenRemoteLine(const LineChoice& choice, int portNumber,
+                                                 LineBackEnd backEnd, std::string& error) {
+  switch (backEnd) {
+    case LineBackEnd::None:
+      return nullptr;
+    case LineBackEnd::Driver:
+      return OpenGivenLine(choice, error);
+    case LineBackEnd::SerialDevice:
+      return OpenSerialDevice(choice, portNumber, error);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int LineDriverProbe(const LineChoice& choice) {
@@ -49,16 +78,10 @@ int LineDriverProbe(const LineChoice& choice) {
 
 std::unique_ptr<LinePort> OpenLine(const LineChoice& choice, int portNumber, LineBackEnd backEnd,
                                    std::string& error) {
-  if (portNumber == 0) return std::make_unique<ClosedPort>();
-  switch (backEnd) {
-    case LineBackEnd::None:
-      return std::make_unique<ClosedPort>();
-    case LineBackEnd::Driver:
-      return OpenGivenLine(choice, error);
-    case LineBackEnd::SerialDevice:
-      return OpenSerialDevice(choice, portNumber, error);
-  }
-  return nullptr;
+  if (portNumber == 0 || backEnd == LineBackEnd::None) return std::make_unique<ClosedPort>();
+  auto port = OpenRemoteLine(choice, portNumber, backEnd, error);
+  if (port && choice.telnet) port->UseFraming(std::make_unique<TelnetStream>());
+  return port;
 }
 
 }  // namespace pollwright
