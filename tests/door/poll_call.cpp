@@ -67,6 +67,13 @@ std::string VoteBytes(std::string_view voter, char digit) {
   return record.Encode();
 }
 
+ProgramResult RunPollTool(const std::vector<std::string>& words,
+                          const std::filesystem::path& directory) {
+  std::vector<std::string> command = {POLLWRIGHT_BINARY, "poll"};
+  command.insert(command.end(), words.begin(), words.end());
+  return RunProgram(command, directory);
+}
+
 PollCall::PollCall(const DoorDirectory& directory, std::string_view userName,
                    const std::string& dropFile, bool ansi, DoorOptions options)
     : door_(WithDropFile(directory, dropFile, userName, ansi),

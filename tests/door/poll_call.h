@@ -8,12 +8,14 @@
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "support/door_process.h"
+#include "support/program_run.h"
 
 namespace pollwright::testing {
 
@@ -32,6 +34,10 @@ std::string TopicBytes(std::string_view creator, std::string_view topic,
 std::string NumberedTopics(int count);
 // A vote record (31 bytes).
 std::string VoteBytes(std::string_view voter, char digit);
+
+// build/pollwright poll with `words` (the sysop's poll command), run in `directory`.
+ProgramResult RunPollTool(const std::vector<std::string>& words,
+                          const std::filesystem::path& directory);
 
 // A text the caller's screen should show from (row, column).
 struct Shown {

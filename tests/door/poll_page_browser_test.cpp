@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "poll_call.h"
-#include "support/program_run.h"
 
 namespace pollwright::testing {
 namespace {
@@ -41,10 +40,10 @@ std::string Browse(const std::filesystem::path& page, const std::vector<std::str
   if (::geteuid() == 0) command.push_back("--no-sandbox");
   command.insert(command.end(), what.begin(), what.end());
   command.push_back("file://" + page.string());
-  const ProgramRun run = RunProgram(command, page.parent_path(), std::chrono::seconds(90));
-  EXPECT_EQ(run.status, 0) << run.errors;
+  const ProgramResult run = RunProgram(command, page.parent_path(), {}, std::chrono::seconds(90));
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
   std::filesystem::remove_all(profile);
-  return run.out;
+  return run.output;
 }
 
 // The pixels of a PNG file as RGB rows.
@@ -109,9 +108,9 @@ TEST(PollPageBrowser, ThePageShowsBarsAndTheCallersMarkupAsText) {
   DoorDirectory dir("tools-page");
   WritePoll(dir);
   const std::filesystem::path page = dir.Path() / "results.html";
-  const ProgramRun exported = RunPollTool(
+  const ProgramResult exported = RunPollTool(
       {"-p", dir.Path().string(), "export", "--format", "html", "-o", page.string()}, dir.Path());
-  ASSERT_EQ(exported.status, 0) << exported.errors;
+  ASSERT_EQ(exported.exitStatus, 0) << exported.errors;
 
   const std::string dom = Browse(page, {"--dump-dom"});
   ASSERT_NE(dom.find("</html>"), std::string::npos) << dom;
@@ -137,10 +136,10 @@ TEST(PollPageBrowser, OnAPhonesScreenEachBarIsFilledAsFarAsItsShare) {
   WritePoll(dir);
   dir.Write("topic3.dat", "");
   const std::filesystem::path page = dir.Path() / "results.html";
-  const ProgramRun exported =
+  const ProgramResult exported =
       RunPollTool({"-p", dir.Path().string(), "export", "--format", "html", "-o", page.string()},
                   dir.Path());
-  ASSERT_EQ(exported.status, 0) << exported.errors;
+  ASSERT_EQ(exported.exitStatus, 0) << exported.errors;
   const std::filesystem::path shot = dir.Path() / "phone.png";
   Browse(page, {"--hide-scrollbars", "--force-device-scale-factor=1", "--window-size=412,900",
                 "--screenshot=" + shot.string()});
@@ -156,21 +155,21 @@ TEST(PollPageBrowser, OnAPhonesScreenEachBarIsFilledAsFarAsItsShare) {
 TEST(PollPageBrowser, TheCsvAndJsonOfTheSamePollCarryTheTextAsUtf8) {
   DoorDirectory dir("tools-data");
   WritePoll(dir);
-  const ProgramRun csv =
+  const ProgramResult csv =
       RunPollTool({"-p", dir.Path().string(), "export", "--format", "csv"}, dir.Path());
-  ASSERT_EQ(csv.status, 0) << csv.errors;
-  EXPECT_NE(csv.out.find("1,\"Caf\u00e9 <b>\"\"quoted\"\", & more</b>\",Zo\u00eb,open,,3,1,"
+  ASSERT_EQ(csv.exitStatus, 0) << csv.errors;
+  EXPECT_NE(csv.output.find("1,\"Caf\u00e9 <b>\"\"quoted\"\", & more</b>\",Zo\u00eb,open,,3,1,"
                          "\"Yes, <i>sure</i>\",2,67\r\n"),
             std::string::npos)
-      << csv.out;
-  EXPECT_EQ(csv.out.find("Buy"), std::string::npos);
-  const ProgramRun json =
+      << csv.output;
+  EXPECT_EQ(csv.output.find("Buy"), std::string::npos);
+  const ProgramResult json =
       RunPollTool({"-p", dir.Path().string(), "export", "--format", "json"}, dir.Path());
-  ASSERT_EQ(json.status, 0) << json.errors;
-  EXPECT_NE(json.out.find("\"topic\": \"Caf\u00e9 <b>\\\"quoted\\\", & more</b>\""),
+  ASSERT_EQ(json.exitStatus, 0) << json.errors;
+  EXPECT_NE(json.output.find("\"topic\": \"Caf\u00e9 <b>\\\"quoted\\\", & more</b>\""),
             std::string::npos)
-      << json.out;
-  EXPECT_NE(json.out.find("{\"number\": 2, \"text\": \"No\", \"votes\": 1, \"share\": 33}"),
+      << json.output;
+  EXPECT_NE(json.output.find("{\"number\": 2, \"text\": \"No\", \"votes\": 1, \"share\": 33}"),
             std::string::npos);
 }
 

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "poll_call.h"
-#include "support/program_run.h"
 
 namespace pollwright::testing {
 namespace {
@@ -22,14 +21,14 @@ namespace {
                                 std::string_view expectedOut = "") {
   std::vector<std::string> full = {"-p", directory.Path().string()};
   full.insert(full.end(), words.begin(), words.end());
-  const ProgramRun run = RunPollTool(full, directory.Path());
-  if (run.status == expectedStatus && run.out.find(expectedOut) != std::string::npos) {
+  const ProgramResult run = RunPollTool(full, directory.Path());
+  if (run.exitStatus == expectedStatus && run.output.find(expectedOut) != std::string::npos) {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure()
          << ::testing::PrintToString(words) << " ended with "
-         << (run.status ? std::to_string(*run.status) : std::string("no exit")) << "\nout:\n"
-         << run.out << "errors:\n"
+         << (run.exitStatus ? std::to_string(*run.exitStatus) : std::string("no exit")) << "\nout:\n"
+         << run.output << "errors:\n"
          << run.errors;
 }
 
@@ -180,14 +179,14 @@ TEST(PollToolsDoor, AFileLockedForLongIsReportedAndNothingIsWritten) {
   ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
   for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
            {"list", "--lock-wait", "1"}, {"check", "--repair", "--lock-wait", "1"}}) {
-    const ProgramRun run = RunPollTool(
+    const ProgramResult run = RunPollTool(
         [&] {
           std::vector<std::string> full = {"-p", dir.Path().string()};
           full.insert(full.end(), words.begin(), words.end());
           return full;
         }(),
         dir.Path());
-    EXPECT_EQ(run.status, 1) << words[0];
+    EXPECT_EQ(run.exitStatus, 1) << words[0];
     EXPECT_NE(run.errors.find("TOPICS.DAT: another program keeps it locked"), std::string::npos)
         << run.errors;
   }
@@ -207,9 +206,9 @@ TEST(PollToolsDoor, ClosingWaitsForAVoteBeingStored) {
   lock.l_whence = SEEK_SET;
   ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
   for (const char* action : {"close", "hide"}) {
-    const ProgramRun held = RunPollTool(
+    const ProgramResult held = RunPollTool(
         {"-p", dir.Path().string(), action, "1", "--lock-wait", "1"}, dir.Path());
-    EXPECT_EQ(held.status, 1) << held.out;
+    EXPECT_EQ(held.exitStatus, 1) << held.output;
     EXPECT_NE(held.errors.find("topic1.dat: another program keeps it locked"), std::string::npos)
         << held.errors;
   }
@@ -223,7 +222,7 @@ TEST(PollToolsDoor, ClosingWaitsForAVoteBeingStored) {
 
 // The poll command run by a user who may read the door directory but not write to it: as
 // root, the command runs as nobody; otherwise the directory is made read-only.
-ProgramRun RunWithoutWriting(const DoorDirectory& dir, const std::vector<std::string>& words) {
+ProgramResult RunWithoutWriting(const DoorDirectory& dir, const std::vector<std::string>& words) {
   std::vector<std::string> command;
   if (::geteuid() == 0) {
     command = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
@@ -232,7 +231,7 @@ ProgramRun RunWithoutWriting(const DoorDirectory& dir, const std::vector<std::st
   }
   command.insert(command.end(), {POLLWRIGHT_BINARY, "poll", "-p", dir.Path().string()});
   command.insert(command.end(), words.begin(), words.end());
-  const ProgramRun run = RunProgram(command, "/");
+  const ProgramResult run = RunProgram(command, "/");
   std::filesystem::permissions(dir.Path(), std::filesystem::perms(0755));
   return run;
 }
@@ -251,14 +250,14 @@ TEST(PollToolsDoor, ADoorDirectoryThatCannotBeWrittenIsNamedAndNothingChanges) {
        "Could not write " + (dir.Path() / "poll.csv").string() + ": Permission denied"},
   };
   for (const auto& c : cases) {
-    const ProgramRun run = RunWithoutWriting(dir, c.words);
-    EXPECT_EQ(run.status, 1) << c.words[0] << ": " << run.errors;
+    const ProgramResult run = RunWithoutWriting(dir, c.words);
+    EXPECT_EQ(run.exitStatus, 1) << c.words[0] << ": " << run.errors;
     EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
   }
   // Reading needs no writing.
-  const ProgramRun list = RunWithoutWriting(dir, {"list"});
-  EXPECT_EQ(list.status, 0) << list.errors;
-  EXPECT_NE(list.out.find("Topic number 2"), std::string::npos);
+  const ProgramResult list = RunWithoutWriting(dir, {"list"});
+  EXPECT_EQ(list.exitStatus, 0) << list.errors;
+  EXPECT_NE(list.output.find("Topic number 2"), std::string::npos);
   EXPECT_EQ(dir.Read("TOPICS.DAT"), NumberedTopics(2) + "torn");
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {

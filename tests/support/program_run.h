@@ -1,6 +1,5 @@
-// Running a program to its end for tests: the real binary with its arguments in a directory
-// of the test's own, what it printed on standard output and standard error, and its exit
-// status, waited for with a time bound (a program still running then is killed).
+// Running a program to its end for tests: its arguments, working directory and environment
+// in; its exit status, standard output and standard error out, with a time bound.
 #pragma once
 
 #include <chrono>
@@ -11,18 +10,23 @@
 
 namespace pollwright::testing {
 
-struct ProgramRun {
-  std::optional<int> status;  // empty when it did not exit by itself in time
-  std::string out;
-  std::string errors;
+struct ProgramResult {
+  std::optional<int> exitStatus;  // empty: killed by a signal, or stopped at the time bound
+  bool timedOut = false;
+  std::string output;  // standard output
+  std::string errors;  // standard error
 };
 
-ProgramRun RunProgram(const std::vector<std::string>& command,
-                      const std::filesystem::path& workingDirectory,
-                      std::chrono::milliseconds limit = std::chrono::seconds(30));
+// Starts `arguments` (the program first, found on PATH when not a path) in `directory` (empty:
+// the test's own) with `environment` (NAME=value) added to the test's own, in a session of
+// its own (no controlling terminal) with standard input from /dev/null, and waits for it to
+// end; past `limit` it is killed.
+ProgramResult RunProgram(const std::vector<std::string>& arguments,
+                         const std::filesystem::path& directory = {},
+                         const std::vector<std::string>& environment = {},
+                         std::chrono::milliseconds limit = std::chrono::seconds(30));
 
-// build/pollwright with "poll" and `words`, in `workingDirectory`.
-ProgramRun RunPollTool(const std::vector<std::string>& words,
-                       const std::filesystem::path& workingDirectory);
+// "status 2, standard error: ..." for a failure message.
+std::string Describe(const ProgramResult& result);
 
 }  // namespace pollwright::testing
