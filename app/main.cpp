@@ -1,8 +1,10 @@
 // The door's entry: the Linux devices, the local screen and the kit session, then the
 // start-up. It runs in the door's directory and takes no arguments (beyond --help and
 // --version).
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 
 #include "app/startup.h"
 #include "doorkit/door.h"
@@ -19,6 +21,15 @@ constexpr const char* kUsage =
     "the drop file are chosen by POLLWRIGHT_LINE_FD, POLLWRIGHT_COM<n>, POLLWRIGHT_CONSOLE\n"
     "and POLLWRIGHT_DROP_FILE; see the README.\n";
 
+// The caller's character set as POLLWRIGHT_CHARSET gives it: "cp437" (also when unset) or
+// "utf8"; nothing for any other value.
+std::optional<pollwright::Charset> CharsetSetting() {
+  const char* value = std::getenv("POLLWRIGHT_CHARSET");
+  if (value == nullptr || std::strcmp(value, "cp437") == 0) return pollwright::Charset::Cp437;
+  if (std::strcmp(value, "utf8") == 0) return pollwright::Charset::Utf8;
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -30,9 +41,15 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return 0;
   }
+  const std::optional<pollwright::Charset> charset = CharsetSetting();
+  if (!charset) {
+    std::cerr << "POLLWRIGHT_CHARSET=" << std::getenv("POLLWRIGHT_CHARSET")
+              << ": not a character set (give cp437 or utf8)\n";
+    return 2;
+  }
   pollwright::TextScreen screen;
   pollwright::LocalScreen localScreen(screen);  // starts as LocalScreenInit leaves it
-  pollwright::LinuxPlatform devices;
+  pollwright::LinuxPlatform devices(*charset);
   if (!devices.ConsoleError().empty()) {
     std::cerr << devices.ConsoleError() << " (running without a console)\n";
   }

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "doorkit/ascii_case.h"
-#include "doorkit/platform/cp437_glyphs.h"
+#include "charset/cp437_glyphs.h"
 
 namespace pollwright {
 namespace {

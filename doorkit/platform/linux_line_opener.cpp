@@ -2,6 +2,7 @@
 #include "doorkit/platform/linux_line_opener.h"
 
 #include "serial/open_line.h"
+#include "serial/utf8_line_stages.h"
 
 namespace pollwright {
 
@@ -10,8 +11,9 @@ int LinuxLineOpener::DriverProbe(int /*driverPort*/) { return LineDriverProbe();
 std::unique_ptr<LinePort> LinuxLineOpener::Open(int portNumber, int commMode,
                                                 std::string& error) {
   std::unique_ptr<LinePort> line = OpenLine(portNumber, commMode, error);
-  if (line && commMode == 0 && lineTaken_) lineTaken_(line->Descriptor());
-  return line;
+  if (!line) return line;
+  if (commMode == 0 && lineTaken_) lineTaken_(line->Descriptor());
+  return WithCallerCharset(std::move(line), charset_);
 }
 
 }  // namespace pollwright

@@ -21,10 +21,10 @@ int CallerLineDescriptor() {
 
 }  // namespace
 
-LinuxPlatform::LinuxPlatform()
+LinuxPlatform::LinuxPlatform(Charset charset)
     : console_(OpenConsole(CallerLineDescriptor(), consoleError_)),
       shell_([this] { return console_->Descriptor(); }),
-      lines_([this](int lineDescriptor) { LineTaken(lineDescriptor); }),
+      lines_([this](int lineDescriptor) { LineTaken(lineDescriptor); }, charset),
       end_(*console_),
       platform_{clock_, waiter_, *console_, *console_, shell_, lines_, multitasker_, end_,
                 termination_} {}

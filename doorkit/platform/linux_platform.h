@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "charset/caller_charset.h"
 #include "doorkit/platform/linux_line_opener.h"
 #include "doorkit/platform/no_multitasker.h"
 #include "doorkit/platform/platform.h"
@@ -22,8 +23,8 @@ namespace pollwright {
 class LinuxPlatform {
  public:
   // Opens the console by POLLWRIGHT_CONSOLE (or the controlling terminal when it is not the
-  // caller's line) and installs the signal handlers.
-  LinuxPlatform();
+  // caller's line) and installs the signal handlers. The caller's line speaks `charset`.
+  explicit LinuxPlatform(Charset charset = Charset::Cp437);
   ~LinuxPlatform();  // hands the console terminal back
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "console/console_fixture.h"
-#include "console/converter_glyph.h"
-#include "doorkit/platform/cp437_glyphs.h"
+#include "support/converter_glyph.h"
+#include "charset/cp437_glyphs.h"
 
 namespace pollwright::testing {
 namespace {
