@@ -5,7 +5,7 @@ import pathlib
 import re
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-FOLDERS = ["app", "doorkit", "doorkit/platform", "serial", "tests/support", "bench", "fuzz"]
+FOLDERS = ["app", "doorkit", "doorkit/platform", "charset", "serial", "tests/support", "bench", "fuzz"]
 
 
 def first_sentence(path):

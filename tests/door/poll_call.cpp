@@ -10,9 +10,9 @@ using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds kScreenLimit = 10s;
 
-DoorOptions NodeOptions(const DoorDirectory& directory, const std::string& dropFile) {
-  DoorOptions options;
-  options.environment = {{"POLLWRIGHT_DROP_FILE", (directory.Path() / dropFile).string()}};
+DoorOptions NodeOptions(const DoorDirectory& directory, const std::string& dropFile,
+                        DoorOptions options) {
+  options.environment.emplace_back("POLLWRIGHT_DROP_FILE", (directory.Path() / dropFile).string());
   return options;
 }
 
@@ -68,8 +68,9 @@ std::string VoteBytes(std::string_view voter, char digit) {
 }
 
 PollCall::PollCall(const DoorDirectory& directory, std::string_view userName,
-                   const std::string& dropFile, bool ansi)
-    : door_(WithDropFile(directory, dropFile, userName, ansi), NodeOptions(directory, dropFile)) {}
+                   const std::string& dropFile, bool ansi, DoorOptions options)
+    : door_(WithDropFile(directory, dropFile, userName, ansi),
+            NodeOptions(directory, dropFile, std::move(options))) {}
 
 PollVisit::PollVisit(std::string_view name, const std::string& topics)
     : directory(name), call(WithTopics(directory, topics), "JANE DOE") {}

@@ -43,9 +43,10 @@ struct Shown {
 class PollCall {
  public:
   // Starts the door for `userName` on its own node: the drop file `dropFile` in the door
-  // directory is written for the caller and named through POLLWRIGHT_DROP_FILE.
+  // directory is written for the caller and named through POLLWRIGHT_DROP_FILE, beside what
+  // `options` ask for.
   PollCall(const DoorDirectory& directory, std::string_view userName,
-           const std::string& dropFile = "DOOR.SYS", bool ansi = true);
+           const std::string& dropFile = "DOOR.SYS", bool ansi = true, DoorOptions options = {});
 
   DoorProcess& Door() { return door_; }
   TerminalView& Screen() { return door_.Caller(); }

@@ -62,6 +62,7 @@ struct DoorOptions {
                              // file (DOOR32.SYS) can tell the door where its caller is
   bool console = true;       // a pseudo-terminal as the sysop's console; else none
   bool consoleUnset = false;  // POLLWRIGHT_CONSOLE left unset: the door chooses for itself
+  bool callerUtf8 = false;    // the caller's terminal reads UTF-8 (else one byte, one cell)
   std::vector<std::pair<std::string, std::string>> environment;
   std::vector<std::string> wrapper;  // a command to run the door under, e.g. faketime
 };
@@ -109,7 +110,7 @@ class DoorProcess {
   std::unique_ptr<PseudoTerminal> linePty_;
   std::unique_ptr<PseudoTerminal> consolePty_;
   int socket_ = -1;  // the caller's end of a socket line
-  TerminalView caller_{false};
+  TerminalView caller_;
   TerminalView sysop_{true};
   std::string callerBytes_;
   std::filesystem::path errorsPath_;
