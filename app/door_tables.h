@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/caller_fields.h"
+#include "app/shared/caller_fields.h"
 #include "doorkit/program_colours.h"
 #include "doorkit/session_tables.h"
 

@@ -8,9 +8,9 @@
 
 #include "app/startup.h"
 #include "doorkit/door.h"
-#include "doorkit/local_screen.h"
+#include "doorkit/screen/local_screen.h"
 #include "doorkit/platform/linux_platform.h"
-#include "doorkit/text_screen.h"
+#include "doorkit/screen/text_screen.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "app/case_insensitive_path.h"
+#include "app/shared/case_insensitive_path.h"
 #include "doorkit/ascii_case.h"
 
 namespace pollwright {

@@ -5,11 +5,11 @@
 #include <ostream>
 #include <string>
 
-#include "app/capitalize_name.h"
+#include "app/shared/capitalize_name.h"
 #include "app/door_tables.h"
-#include "app/drop_file.h"
-#include "app/file_exists.h"
-#include "app/poll_app.h"
+#include "app/dropfile/drop_file.h"
+#include "app/shared/file_exists.h"
+#include "app/screens/poll_app.h"
 #include "app/poll_config.h"
 #include "doorkit/number_text.h"
 #include "serial/line_environment.h"

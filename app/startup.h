@@ -5,8 +5,8 @@
 #include <iosfwd>
 
 #include "doorkit/door.h"
-#include "doorkit/platform/platform.h"
-#include "doorkit/text_screen.h"
+#include "doorkit/devices/platform.h"
+#include "doorkit/screen/text_screen.h"
 
 namespace pollwright {
 

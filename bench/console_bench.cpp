@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "doorkit/platform/curses_console.h"
-#include "doorkit/text_screen.h"
+#include "doorkit/screen/text_screen.h"
 
 namespace pollwright {
 namespace {

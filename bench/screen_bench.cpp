@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "doorkit/local_screen.h"
-#include "doorkit/text_screen.h"
+#include "doorkit/screen/local_screen.h"
+#include "doorkit/screen/text_screen.h"
 
 #if __has_include(<vterm.h>)
 #include <vterm.h>

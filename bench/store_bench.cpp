@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/topic_store.h"
+#include "app/store/topic_store.h"
 
 namespace pollwright {
 namespace {

@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "doorkit/local_screen_sink.h"
-#include "doorkit/platform/platform.h"
+#include "doorkit/screen/local_screen_sink.h"
+#include "doorkit/devices/platform.h"
 #include "doorkit/session_tables.h"
-#include "doorkit/text_screen.h"
+#include "doorkit/screen/text_screen.h"
 #include "serial/line_port.h"
 
 namespace pollwright {

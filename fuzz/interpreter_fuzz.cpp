@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "doorkit/local_screen.h"
-#include "doorkit/text_screen.h"
+#include "doorkit/screen/local_screen.h"
+#include "doorkit/screen/text_screen.h"
 #include "tests/screen/screen_fixture.h"
 
 namespace {

@@ -5,7 +5,9 @@ import pathlib
 import re
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-FOLDERS = ["app", "doorkit", "doorkit/platform", "charset", "serial", "tests/support", "bench", "fuzz"]
+FOLDERS = ["app", "app/shared", "app/dropfile", "app/store", "app/screens", "doorkit",
+           "doorkit/screen", "doorkit/devices", "doorkit/platform", "charset", "serial",
+           "tests/support", "bench", "fuzz"]
 
 
 def first_sentence(path):

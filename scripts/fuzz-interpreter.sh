@@ -10,8 +10,7 @@ out=build-fuzz
 seconds="${FUZZ_SECONDS:-60}"
 mkdir -p "$out/corpus" "$out/crashes"
 
-sources=(fuzz/interpreter_fuzz.cpp doorkit/text_screen.cpp)
-for f in doorkit/local_screen*.cpp doorkit/avatar*.cpp; do sources+=("$f"); done
+sources=(fuzz/interpreter_fuzz.cpp doorkit/screen/*.cpp)
 
 clang++ -std=c++20 -O1 -g -I. -fsanitize=fuzzer,address,undefined \
   -fno-sanitize-recover=undefined -fno-omit-frame-pointer \

@@ -17,7 +17,7 @@
 #include <locale.h>
 
 #include "doorkit/platform/sysop_console.h"
-#include "doorkit/text_screen.h"
+#include "doorkit/screen/text_screen.h"
 
 struct screen;   // ncurses' SCREEN, kept out of this header with its macros
 struct termios;  // the terminal's modes as found

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "charset/caller_charset.h"
-#include "doorkit/platform/line_opener.h"
+#include "doorkit/devices/line_opener.h"
 
 namespace pollwright {
 

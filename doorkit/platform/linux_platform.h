@@ -10,7 +10,7 @@
 #include "charset/caller_charset.h"
 #include "doorkit/platform/linux_line_opener.h"
 #include "doorkit/platform/no_multitasker.h"
-#include "doorkit/platform/platform.h"
+#include "doorkit/devices/platform.h"
 #include "doorkit/platform/poll_input_waiter.h"
 #include "doorkit/platform/posix_command_shell.h"
 #include "doorkit/platform/process_end.h"

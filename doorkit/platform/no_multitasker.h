@@ -1,7 +1,7 @@
 // Linux has no DOS multitasker: the version query answers 0 and shadowing is never started.
 #pragma once
 
-#include "doorkit/platform/multitasker.h"
+#include "doorkit/devices/multitasker.h"
 
 namespace pollwright {
 

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "doorkit/platform/input_waiter.h"
+#include "doorkit/devices/input_waiter.h"
 
 namespace pollwright {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-#include "doorkit/platform/command_shell.h"
+#include "doorkit/devices/command_shell.h"
 
 namespace pollwright {
 

@@ -2,8 +2,8 @@
 // back as it was found, then the process exits with the code.
 #pragma once
 
-#include "doorkit/platform/console_display.h"
-#include "doorkit/platform/program_end.h"
+#include "doorkit/devices/console_display.h"
+#include "doorkit/devices/program_end.h"
 
 namespace pollwright {
 

@@ -5,7 +5,7 @@
 
 #include <csignal>
 
-#include "doorkit/platform/termination_flag.h"
+#include "doorkit/devices/termination_flag.h"
 
 namespace pollwright {
 

@@ -2,8 +2,8 @@
 // and the local keyboard, since on Linux both are the one terminal (or neither is there).
 #pragma once
 
-#include "doorkit/platform/console_display.h"
-#include "doorkit/platform/local_keyboard.h"
+#include "doorkit/devices/console_display.h"
+#include "doorkit/devices/local_keyboard.h"
 
 namespace pollwright {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "doorkit/platform/tick_clock.h"
+#include "doorkit/devices/tick_clock.h"
 
 namespace pollwright {
 

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/poll_screens.h"
+#include "app/screens/poll_screens.h"
 #include "poll_screen_session.h"
 
 namespace pollwright::testing {

@@ -1,5 +1,5 @@
 // Proper-name case of callers' and sysops' names.
-#include "app/capitalize_name.h"
+#include "app/shared/capitalize_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Reading typed topic numbers and selection keys.
-#include "app/entry_number.h"
+#include "app/screens/entry_number.h"
 
 #include <gtest/gtest.h>
 

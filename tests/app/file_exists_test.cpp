@@ -1,5 +1,5 @@
 // FEXIST over a real directory: exactly one ordinary file, wildcards, case.
-#include "app/file_exists.h"
+#include "app/shared/file_exists.h"
 
 #include <gtest/gtest.h>
 

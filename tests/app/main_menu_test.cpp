@@ -1,7 +1,7 @@
 // The title screens, the main menu and the information screen, run against a kit session.
 #include <gtest/gtest.h>
 
-#include "app/poll_screens.h"
+#include "app/screens/poll_screens.h"
 #include "poll_screen_session.h"
 
 namespace pollwright::testing {

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/poll_app.h"
-#include "app/topic_records.h"
+#include "app/screens/poll_app.h"
+#include "app/store/topic_records.h"
 #include "doorkit/door.h"
-#include "doorkit/local_screen.h"
-#include "doorkit/text_screen.h"
+#include "doorkit/screen/local_screen.h"
+#include "doorkit/screen/text_screen.h"
 #include "kit/fake_platform.h"
 #include "support/door_process.h"
 #include "support/terminal_view.h"

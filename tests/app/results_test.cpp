@@ -1,7 +1,7 @@
 // The results screen, run against a kit session: shares, voter lines and the entries it takes.
 #include <gtest/gtest.h>
 
-#include "app/poll_screens.h"
+#include "app/screens/poll_screens.h"
 #include "poll_screen_session.h"
 
 namespace pollwright::testing {

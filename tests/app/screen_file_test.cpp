@@ -1,5 +1,5 @@
 // Splitting screen files into the lines the door sends.
-#include "app/text_file_lines.h"
+#include "app/shared/text_file_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The one place the drop-file and screen-file splitting differ: a CR ending the last line with
 // no LF after it, which drop files lose and screen files keep.
-#include "app/text_file_lines.h"
+#include "app/shared/text_file_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // A choice's share of the votes in whole percent.
-#include "app/vote_share.h"
+#include "app/screens/vote_share.h"
 
 #include <gtest/gtest.h>
 

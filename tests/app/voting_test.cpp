@@ -1,7 +1,7 @@
 // Voting, run against a kit session: the vote stored, the refusals and the entries asked again.
 #include <gtest/gtest.h>
 
-#include "app/poll_screens.h"
+#include "app/screens/poll_screens.h"
 #include "poll_screen_session.h"
 
 namespace pollwright::testing {

@@ -14,7 +14,7 @@
 
 #include "console/console_terminal.h"
 #include "doorkit/platform/curses_console.h"
-#include "doorkit/text_screen.h"
+#include "doorkit/screen/text_screen.h"
 #include "support/wait_until.h"
 
 namespace pollwright::testing {

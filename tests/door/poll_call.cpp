@@ -1,7 +1,7 @@
 // A caller's visit to the poll through the real door: start, keys, awaited screens, the end.
 #include "poll_call.h"
 
-#include "app/topic_records.h"
+#include "app/store/topic_records.h"
 
 namespace pollwright::testing {
 namespace {

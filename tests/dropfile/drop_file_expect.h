@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/drop_file.h"
-#include "app/drop_file_readers.h"
+#include "app/dropfile/drop_file.h"
+#include "app/dropfile/drop_file_readers.h"
 
 namespace pollwright {
 

@@ -1,6 +1,6 @@
 // Splitting drop-file text into lines: CR LF and LF-only ends, a last line without an end,
 // and Ctrl-Z ending the text.
-#include "app/text_file_lines.h"
+#include "app/shared/text_file_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The numeric lines of drop files: the leading decimal number read exactly, rounded with
 // halves to the even neighbour, and divided with the remainder dropped.
-#include "app/leading_number.h"
+#include "app/shared/leading_number.h"
 
 #include <gtest/gtest.h>
 

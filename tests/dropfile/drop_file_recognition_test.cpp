@@ -2,7 +2,7 @@
 // match winning, and the binary kind taken only by the file's own name.
 #include <gtest/gtest.h>
 
-#include "app/drop_file.h"
+#include "app/dropfile/drop_file.h"
 
 namespace pollwright {
 namespace {

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "doorkit/platform/platform.h"
-#include "doorkit/text_screen.h"
+#include "doorkit/devices/platform.h"
+#include "doorkit/screen/text_screen.h"
 #include "serial/closed_port.h"
 #include "serial/line_port.h"
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "doorkit/local_screen_sink.h"
-#include "doorkit/text_screen.h"
+#include "doorkit/screen/local_screen_sink.h"
+#include "doorkit/screen/text_screen.h"
 
 namespace pollwright::testing {
 

@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "app/caller_fields.h"
+#include "app/shared/caller_fields.h"
 #include "doorkit/door.h"
 #include "doorkit/program_colours.h"
 #include "doorkit/session_tables.h"
-#include "doorkit/text_screen.h"
+#include "doorkit/screen/text_screen.h"
 #include "fake_platform.h"
 #include "recording_sink.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "doorkit/local_screen.h"
-#include "doorkit/text_screen.h"
+#include "doorkit/screen/local_screen.h"
+#include "doorkit/screen/text_screen.h"
 
 namespace pollwright::testing {
 

@@ -1,6 +1,6 @@
 // TextScreen, the cell grid: writing, scrolling and filling rectangles, clipping at the grid's
 // edges, and the generation count a display uses to notice changes.
-#include "doorkit/text_screen.h"
+#include "doorkit/screen/text_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "app/topic_store.h"
+#include "app/store/topic_store.h"
 #include "tests/store/child_processes.h"
 #include "tests/store/store_fixture.h"
 

@@ -1,6 +1,6 @@
 // The topic and vote records byte for byte: fields filled with spaces, cut to their widths,
 // and short buffers read with spaces in place of the missing bytes.
-#include "app/topic_records.h"
+#include "app/store/topic_records.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/topic_store.h"
+#include "app/store/topic_store.h"
 #include "tests/store/store_fixture.h"
 
 namespace pollwright {

@@ -1,0 +1,43 @@
+// Sending a screen file to the caller.
+#include "app/screens/screen_file.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "app/shared/case_insensitive_path.h"
+#include "app/shared/text_file_lines.h"
+
+namespace pollwright {
+namespace {
+
+// The whole file, or nothing when it cannot be found or read.
+std::optional<std::string> ReadScreenFile(const std::filesystem::path& directory,
+                                          std::string_view name) {
+  const std::optional<std::filesystem::path> path = FindPathIgnoringCase(directory / name);
+  if (!path) return std::nullopt;
+  std::ifstream file(*path, std::ios::in | std::ios::binary);
+  if (!file) return std::nullopt;
+  std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (file.bad()) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+void ShowScreenFile(PollApp& app, std::string_view name) {
+  const std::optional<std::string> bytes = ReadScreenFile(app.directory, name);
+  if (!bytes) {
+    app.door.DoorStatusMessage("Screen file " + std::string(name) + " is missing");
+    return;
+  }
+  const std::vector<std::string> lines = TextFileLines(*bytes, LastLineCr::Kept);
+  if (lines.empty()) {
+    app.door.DoorStatusMessage("Screen file " + std::string(name) + " is empty");
+    return;
+  }
+  for (const std::string& line : lines) app.door.DoorPrintLine(line);
+}
+
+}  // namespace pollwright

@@ -1,0 +1,30 @@
+// Blanking the work area and whole rows of the caller's screen.
+#include "app/screens/work_area.h"
+
+namespace pollwright {
+namespace {
+
+void SendSpaces(Door& door, int count) {
+  for (int i = 0; i < count; ++i) door.DoorPrint(" ");
+}
+
+}  // namespace
+
+void ClearWorkArea(PollApp& app) {
+  for (int row = kWorkAreaFirstRow; row <= kWorkAreaLastRow; ++row) {
+    app.door.DoorGotoXY(row, kWorkAreaFirstColumn);
+    SendSpaces(app.door, kWorkAreaWidth);
+  }
+  app.door.DoorPrintLine("");
+}
+
+void BlankRows(PollApp& app, int first, int last) {
+  constexpr int kRowWidth = 78;
+  for (int row = first; row <= last; ++row) {
+    app.door.DoorGotoXY(row, 1);
+    SendSpaces(app.door, kRowWidth);
+  }
+  app.door.DoorPrintLine("");
+}
+
+}  // namespace pollwright

@@ -1,0 +1,66 @@
+// Part-by-part lookup of a path without regard to ASCII case.
+#include "app/shared/case_insensitive_path.h"
+
+#include <system_error>
+
+#include "doorkit/ascii_case.h"
+
+namespace pollwright {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+// The entry of `directory` named `name`, exact match first, then ignoring case.
+std::optional<fs::path> FindEntry(const fs::path& directory, const fs::path& name) {
+  std::error_code error;
+  fs::path exact = directory / name;
+  if (fs::symlink_status(exact, error).type() != fs::file_type::not_found && !error) {
+    return exact;
+  }
+  const std::string wanted = name.string();
+  const fs::path where = directory.empty() ? fs::path(".") : directory;
+  fs::directory_iterator it(where, error);
+  if (error) return std::nullopt;
+  for (const fs::directory_entry& entry : it) {
+    const fs::path candidate = entry.path().filename();
+    if (EqualIgnoringCase(candidate.string(), wanted)) return directory / candidate;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<fs::path> FindPathIgnoringCase(const fs::path& path) {
+  if (path.empty()) return std::nullopt;
+  fs::path found = path.root_path();
+  for (const fs::path& part : path.relative_path()) {
+    if (part == "." || part == "..") {
+      found /= part;
+      continue;
+    }
+    std::optional<fs::path> next = FindEntry(found, part);
+    if (!next) return std::nullopt;
+    found = *next;
+  }
+  return found;
+}
+
+fs::path ResolvePathIgnoringCase(const fs::path& path) {
+  if (std::optional<fs::path> existing = FindPathIgnoringCase(path)) return *existing;
+  const fs::path parent = path.parent_path();
+  if (parent.empty()) return path;
+  if (std::optional<fs::path> directory = FindPathIgnoringCase(parent)) {
+    return *directory / path.filename();
+  }
+  return path;
+}
+
+}  // namespace pollwright

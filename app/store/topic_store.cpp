@@ -1,0 +1,133 @@
+// The topic file and the vote files over the locked data-file module: counting, reading,
+// appending, and finding a voter in a vote file.
+#include "app/store/topic_store.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace pollwright {
+namespace {
+
+constexpr const char* kTopicFileName = "TOPICS.DAT";
+// Vote records scanned per read when looking for a voter (about 124 KiB).
+constexpr int kVotesPerRead = 4096;
+
+// Looks through every vote record for `name` under a lock the caller holds; nothing when the
+// file cannot be read (`error` says why).
+std::optional<bool> FindVoter(const DataFile& file, const DataFile::Lock& lock,
+                              std::string_view name, StoreError& error) {
+  const std::string_view wanted =
+      WithoutTrailingSpaces(name.substr(0, std::min(name.size(), VoteRecord::kNameWidth)));
+  StoreError failure;
+  const int count = file.RecordCount(lock, failure);
+  for (int first = 1; failure.ok && first <= count; first += kVotesPerRead) {
+    const std::optional<std::string> bytes =
+        file.ReadRecords(lock, first, std::min(kVotesPerRead, count - first + 1), failure);
+    if (!bytes) break;
+    const std::string_view records(*bytes);
+    for (std::size_t at = 0; at < records.size(); at += VoteRecord::kSize) {
+      const std::string_view voter = records.substr(at, VoteRecord::kNameWidth);
+      if (WithoutTrailingSpaces(voter) == wanted) return true;
+    }
+  }
+  if (!failure.ok) {
+    error = failure;
+    return std::nullopt;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<TopicFile> TopicFile::Open(const std::filesystem::path& directory, OpenMode mode,
+                                         StoreError& error) {
+  std::optional<DataFile> file =
+      DataFile::Open(directory, kTopicFileName, TopicRecord::kSize, mode, error);
+  if (!file) return std::nullopt;
+  return TopicFile(std::move(*file));
+}
+
+TopicFile::TopicFile(DataFile file) : file_(std::move(file)) {}
+TopicFile::TopicFile(TopicFile&& other) noexcept = default;
+TopicFile& TopicFile::operator=(TopicFile&& other) noexcept = default;
+TopicFile::~TopicFile() = default;
+
+std::int16_t TopicFile::TopicCount() const {
+  StoreError ignored;
+  return TopicCount(ignored);
+}
+
+std::int16_t TopicFile::TopicCount(StoreError& error) const { return file_.RecordCount(error); }
+
+TopicRecord TopicFile::ReadTopic(int n, StoreError& error) const {
+  return TopicRecord::Decode(file_.ViewRecord(n, error).value_or(std::string_view()));
+}
+
+void TopicFile::ReadTopic(int n, TopicRecord& record, StoreError& error) const {
+  record.DecodeFrom(file_.ViewRecord(n, error).value_or(std::string_view()));
+}
+
+StoreError TopicFile::AppendTopic(const TopicRecord& record) {
+  return file_.AppendRecord(record.Encode());
+}
+
+void TopicFile::Close() { file_.Close(); }
+
+StoreError RemoveEmptyTopicFile(const std::filesystem::path& directory) {
+  return RemoveEmptyDataFile(directory, kTopicFileName);
+}
+
+std::string VoteFileName(int topicNumber) {
+  return "topic" + std::to_string(topicNumber) + ".dat";
+}
+
+std::optional<VoteFile> VoteFile::Open(const std::filesystem::path& directory, int topicNumber,
+                                       StoreError& error) {
+  std::optional<DataFile> file = DataFile::Open(directory, VoteFileName(topicNumber),
+                                                VoteRecord::kSize, OpenMode::ReadWrite, error);
+  if (!file) return std::nullopt;
+  return VoteFile(std::move(*file));
+}
+
+VoteFile::VoteFile(DataFile file) : file_(std::move(file)) {}
+VoteFile::VoteFile(VoteFile&& other) noexcept = default;
+VoteFile& VoteFile::operator=(VoteFile&& other) noexcept = default;
+VoteFile::~VoteFile() = default;
+
+std::int16_t VoteFile::VoteCount() const {
+  StoreError ignored;
+  return VoteCount(ignored);
+}
+
+std::int16_t VoteFile::VoteCount(StoreError& error) const { return file_.RecordCount(error); }
+
+bool VoteFile::HasVoted(std::string_view name, StoreError& error) const {
+  const std::optional<DataFile::Lock> lock = file_.LockForReading(error);
+  return lock && FindVoter(file_, *lock, name, error).value_or(false);
+}
+
+StoreError VoteFile::AppendVote(std::string_view name, char digit) {
+  return file_.AppendRecord(VoteRecord{std::string(name), digit}.Encode());
+}
+
+VoteOutcome VoteFile::AppendVoteIfNotVoted(std::string_view name, char digit,
+                                           StoreError& error) {
+  const std::optional<DataFile::Lock> lock = file_.LockForWriting(error);
+  if (!lock) return VoteOutcome::Failed;
+  const std::optional<bool> voted = FindVoter(file_, *lock, name, error);
+  if (!voted) return VoteOutcome::Failed;
+  if (*voted) return VoteOutcome::AlreadyVoted;
+  const StoreError written =
+      file_.AppendRecord(*lock, VoteRecord{std::string(name), digit}.Encode());
+  if (written.ok) return VoteOutcome::Stored;
+  error = written;
+  return VoteOutcome::Failed;
+}
+
+VoteRecord VoteFile::ReadVote(int i, StoreError& error) const {
+  return VoteRecord::Decode(file_.ViewRecord(i, error).value_or(std::string_view()));
+}
+
+void VoteFile::Close() { file_.Close(); }
+
+}  // namespace pollwright

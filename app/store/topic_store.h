@@ -1,0 +1,86 @@
+// The poll's data files in the door's directory: "TOPICS.DAT" (topic records) and one vote
+// file per topic, "topic<n>.dat" (vote records), shared by every node. Files are opened by one
+// screen and closed before it returns; names are matched without regard to case; appends are
+// locked so nodes never overwrite each other, and a failed append leaves the file as it was.
+//
+// Every operation that can fail reports it through StoreError: `ok` false and `message` in
+// plain words for the caller and the status row.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/store/data_file.h"
+#include "app/store/topic_records.h"
+
+namespace pollwright {
+
+class TopicFile {
+ public:
+  // Opens (creating it empty when missing) "TOPICS.DAT" in `directory`.
+  static std::optional<TopicFile> Open(const std::filesystem::path& directory, OpenMode mode,
+                                       StoreError& error);
+  TopicFile(TopicFile&& other) noexcept;
+  TopicFile& operator=(TopicFile&& other) noexcept;
+  ~TopicFile();
+
+  // Records in the file by the rounding rule: (length + 227) / 455, at most 32767; 0 when the
+  // file cannot be read (the second form says why).
+  std::int16_t TopicCount() const;
+  std::int16_t TopicCount(StoreError& error) const;
+  // Record n, 1 <= n <= TopicCount(); a record only partly present reads its missing bytes as
+  // spaces.
+  TopicRecord ReadTopic(int n, StoreError& error) const;
+  // The same into `record` (all spaces on failure), reusing its storage: the way to read a
+  // long run of topics without an allocation per topic.
+  void ReadTopic(int n, TopicRecord& record, StoreError& error) const;
+  // Writes the record after the last record present at the moment of writing.
+  StoreError AppendTopic(const TopicRecord& record);
+  void Close();
+
+ private:
+  explicit TopicFile(DataFile file);
+  DataFile file_;
+};
+
+// Deletes "TOPICS.DAT" (called when a listing found it empty), found without regard to case.
+// A missing file is no error; a file another node has added a topic to meanwhile is kept.
+StoreError RemoveEmptyTopicFile(const std::filesystem::path& directory);
+
+// "topic" + n + ".dat".
+std::string VoteFileName(int topicNumber);
+
+enum class VoteOutcome { Stored, AlreadyVoted, Failed };
+
+class VoteFile {
+ public:
+  // Opens (creating it empty when missing) the vote file of topic `topicNumber`.
+  static std::optional<VoteFile> Open(const std::filesystem::path& directory, int topicNumber,
+                                      StoreError& error);
+  VoteFile(VoteFile&& other) noexcept;
+  VoteFile& operator=(VoteFile&& other) noexcept;
+  ~VoteFile();
+
+  // (length + 15) / 31, at most 32767; 0 when the file cannot be read.
+  std::int16_t VoteCount() const;
+  std::int16_t VoteCount(StoreError& error) const;
+  // True at the first record whose name, trailing spaces removed, equals `name` cut to 30
+  // bytes with trailing spaces removed; exact byte comparison.
+  bool HasVoted(std::string_view name, StoreError& error) const;
+  // Appends one vote after the last record present at the moment of writing.
+  StoreError AppendVote(std::string_view name, char digit);
+  // The has-voted check and the append under one lock, so one caller on two nodes cannot
+  // vote twice on a topic.
+  VoteOutcome AppendVoteIfNotVoted(std::string_view name, char digit, StoreError& error);
+  VoteRecord ReadVote(int i, StoreError& error) const;
+  void Close();
+
+ private:
+  explicit VoteFile(DataFile file);
+  DataFile file_;
+};
+
+}  // namespace pollwright
