@@ -2,6 +2,7 @@
 // overlong forms, no surrogates, nothing above U+10FFFF) told apart from code page 437 bytes.
 #include "charset/cp437_utf8.h"
 
+#include <array>
 #include <optional>
 
 #include "charset/cp437_glyphs.h"
@@ -12,14 +13,34 @@ namespace {
 // What a code page 437 caller gets for a character the PC set has no byte for.
 constexpr std::uint8_t kUnknownCharacter = '?';
 
-void AppendUtf8(char32_t codePoint, std::string& out) {
+// The UTF-8 of one glyph of the upper half: two or three bytes.
+struct Utf8Glyph {
+  std::array<char, 3> bytes{};
+  std::size_t length = 0;
+};
+
+Utf8Glyph EncodeGlyph(char32_t codePoint) {
+  Utf8Glyph glyph;
   if (codePoint < 0x800) {
-    out += static_cast<char>(0xC0 | (codePoint >> 6));
+    glyph.bytes[glyph.length++] = static_cast<char>(0xC0 | (codePoint >> 6));
   } else {
-    out += static_cast<char>(0xE0 | (codePoint >> 12));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    glyph.bytes[glyph.length++] = static_cast<char>(0xE0 | (codePoint >> 12));
+    glyph.bytes[glyph.length++] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
   }
-  out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  glyph.bytes[glyph.length++] = static_cast<char>(0x80 | (codePoint & 0x3F));
+  return glyph;
+}
+
+// The UTF-8 of bytes 128 to 255, worked out once: the screens a door sends are mostly these.
+const std::array<Utf8Glyph, 128>& UpperHalfInUtf8() {
+  static const std::array<Utf8Glyph, 128> table = [] {
+    std::array<Utf8Glyph, 128> glyphs;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+      glyphs[i] = EncodeGlyph(Cp437Glyph(static_cast<std::uint8_t>(0x80 + i)));
+    }
+    return glyphs;
+  }();
+  return table;
 }
 
 // How a lead byte starts a sequence: its length and the range its second byte must be in,
@@ -45,14 +66,18 @@ Lead LeadOf(std::uint8_t byte) {
 }  // namespace
 
 void AppendCp437AsUtf8(std::string_view text, std::string& out) {
-  for (const char c : text) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (byte < 0x80) {
-      out += c;
-    } else {
-      AppendUtf8(Cp437Glyph(byte), out);
-    }
+  const std::array<Utf8Glyph, 128>& glyphs = UpperHalfInUtf8();
+  // Runs of bytes below 128 go across whole; each byte above takes its glyph's bytes.
+  std::size_t runStart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<std::uint8_t>(text[i]);
+    if (byte < 0x80) continue;
+    out.append(text.substr(runStart, i - runStart));
+    const Utf8Glyph& glyph = glyphs[byte - 0x80];
+    out.append(glyph.bytes.data(), glyph.length);
+    runStart = i + 1;
   }
+  out.append(text.substr(runStart));
 }
 
 Cp437Bytes Utf8ToCp437::Push(std::uint8_t byte, Clock::time_point now) {
