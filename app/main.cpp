@@ -1,12 +1,15 @@
-// The door's entry: the Linux devices, the local screen and the kit session, then the
-// start-up. It runs in the door's directory and takes no arguments (beyond --help and
-// --version).
-#include <cstdlib>
-#include <cstring>
+// The door's entry: the command line and the environment read once into the launch settings,
+// a sysop command handed to its own function, or else the door: the start-up files read, the
+// caller's line and the console chosen from them, the Linux devices, the local screen and
+// the kit session, then the rest of the start-up.
 #include <iostream>
-#include <optional>
+#include <string>
+#include <vector>
 
+#include "app/command_line.h"
+#include "app/launch_devices.h"
 #include "app/startup.h"
+#include "app/sysop_commands.h"
 #include "doorkit/door.h"
 #include "doorkit/screen/local_screen.h"
 #include "doorkit/platform/linux_platform.h"
@@ -14,45 +17,51 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: pollwright\n"
-    "A poll door for bulletin-board systems. Run it in the door's directory, which holds\n"
-    "pollcfg.dat, the screen files and the data files. The caller's line, the console and\n"
-    "the drop file are chosen by POLLWRIGHT_LINE_FD, POLLWRIGHT_COM<n>, POLLWRIGHT_CONSOLE\n"
-    "and POLLWRIGHT_DROP_FILE; see the README.\n";
+using pollwright::LaunchSettings;
 
-// The caller's character set as POLLWRIGHT_CHARSET gives it: "cp437" (also when unset) or
-// "utf8"; nothing for any other value.
-std::optional<pollwright::Charset> CharsetSetting() {
-  const char* value = std::getenv("POLLWRIGHT_CHARSET");
-  if (value == nullptr || std::strcmp(value, "cp437") == 0) return pollwright::Charset::Cp437;
-  if (std::strcmp(value, "utf8") == 0) return pollwright::Charset::Utf8;
-  return std::nullopt;
+[[noreturn]] void RunDoorProgram(const LaunchSettings& settings) {
+  const pollwright::StartUpReading reading = pollwright::ReadStartUp(settings);
+  const pollwright::LaunchDevices chosen = reading.ok
+                                               ? pollwright::ChooseDevices(settings, reading.line)
+                                               : pollwright::DevicesForStop(settings);
+  pollwright::TextScreen screen;
+  pollwright::LocalScreen localScreen(screen);  // starts as LocalScreenInit leaves it
+  pollwright::LinuxPlatform devices(chosen.line, chosen.console, chosen.shellAllowed);
+  if (!devices.ConsoleError().empty()) {
+    std::cerr << devices.ConsoleError() << " (running without a console)\n";
+  }
+  if (!reading.ok) {
+    pollwright::StopBeforeSession(devices.platform(), screen, std::cerr, reading.error,
+                                  reading.detail, reading.exitCode);
+  }
+  pollwright::Door door(devices.platform(), screen, localScreen);
+  pollwright::RunDoor(door, reading, settings, std::cerr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-    std::cout << "pollwright " << POLLWRIGHT_VERSION << '\n';
-    return 0;
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const pollwright::CommandLine line =
+      pollwright::ReadCommandLine(arguments, pollwright::ReadEnvironment());
+  switch (line.action) {
+    case pollwright::ProgramAction::Help:
+      std::cout << pollwright::UsageText();
+      return 0;
+    case pollwright::ProgramAction::Version:
+      std::cout << "pollwright " << POLLWRIGHT_VERSION << '\n';
+      return 0;
+    case pollwright::ProgramAction::BadCommandLine:
+      std::cerr << "pollwright: " << line.error << '\n' << pollwright::kUsageHint << '\n';
+      return pollwright::kBadCommandLineStatus;
+    case pollwright::ProgramAction::Watch:
+      return pollwright::RunWatchCommand(line.arguments, line.settings);
+    case pollwright::ProgramAction::Nodes:
+      return pollwright::RunNodesCommand(line.arguments, line.settings);
+    case pollwright::ProgramAction::Poll:
+      return pollwright::RunPollCommand(line.arguments, line.settings);
+    case pollwright::ProgramAction::RunDoor:
+      RunDoorProgram(line.settings);
   }
-  if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
-    std::cout << kUsage;
-    return 0;
-  }
-  const std::optional<pollwright::Charset> charset = CharsetSetting();
-  if (!charset) {
-    std::cerr << "POLLWRIGHT_CHARSET=" << std::getenv("POLLWRIGHT_CHARSET")
-              << ": not a character set (give cp437 or utf8)\n";
-    return 2;
-  }
-  pollwright::TextScreen screen;
-  pollwright::LocalScreen localScreen(screen);  // starts as LocalScreenInit leaves it
-  pollwright::LinuxPlatform devices(*charset);
-  if (!devices.ConsoleError().empty()) {
-    std::cerr << devices.ConsoleError() << " (running without a console)\n";
-  }
-  pollwright::Door door(devices.platform(), screen, localScreen);
-  pollwright::RunDoor(door, devices.platform(), screen, std::cerr);
+  return pollwright::kBadCommandLineStatus;
 }

@@ -35,6 +35,7 @@ PollConfigResult ReadPollConfig(const std::filesystem::path& path) {
   result.config.TitleName = lines[0];
   result.config.TitleLine = lines[1];
   result.config.DropFilePath = UpperCaseAscii(lines[2]);
+  result.config.DropFilePathAsWritten = lines[2];
   return result;
 }
 

@@ -11,6 +11,7 @@ struct PollConfig {
   std::string TitleName;
   std::string TitleLine;
   std::string DropFilePath;  // upper case (letters a-z only)
+  std::string DropFilePathAsWritten;  // the same line as read, for messages
 };
 
 struct PollConfigResult {

@@ -5,98 +5,118 @@
 #include <ostream>
 #include <string>
 
-#include "app/shared/capitalize_name.h"
+#include "app/door_directory.h"
 #include "app/door_tables.h"
 #include "app/dropfile/drop_file.h"
-#include "app/shared/file_exists.h"
 #include "app/screens/poll_app.h"
-#include "app/poll_config.h"
-#include "doorkit/number_text.h"
-#include "serial/line_environment.h"
+#include "app/shared/capitalize_name.h"
+#include "app/shared/file_exists.h"
 #include "doorkit/ascii_case.h"
+#include "doorkit/number_text.h"
 
 namespace pollwright {
 namespace {
 
 constexpr const char* kConfigFile = "pollcfg.dat";
 
-// Ends the program before any session exists: the message goes to standard error and onto
-// the cleared local console, below an empty line.
-[[noreturn]] void StopBeforeSession(Platform& platform, TextScreen& screen, std::ostream& errors,
-                                    const std::string& message, int exitCode) {
+CallerFields LocalModeDefaults() {
+  return CallerFields{"Unknown", "0 BAUD,N,8,1", "0", "1", "180"};
+}
+
+StartUpReading Stop(std::string error, std::string detail, int exitCode) {
+  StartUpReading reading;
+  reading.error = std::move(error);
+  reading.detail = std::move(detail);
+  reading.exitCode = exitCode;
+  return reading;
+}
+
+// The caller from the drop file `config.DropFilePath` (upper case, not empty); `written` is
+// the path as the sysop wrote it.
+StartUpReading ReadCaller(const LaunchSettings& settings, const PollConfig& config,
+                          const std::string& written) {
+  const bool exists = FEXIST(config.DropFilePath) == 1;
+  const DropFileKind kind = exists ? RecogniseDropFile(config.DropFilePath) : DropFileKind::None;
+  if (kind == DropFileKind::None) {
+    return Stop("ERROR: " + config.DropFilePath + " not found or BBS type not recognized",
+                written + (exists ? ": not a drop-file kind the door reads" : ": not found"), 0);
+  }
+  // Opened (without regard to case, as the upper-case form is) by the path as written, which
+  // any message about the file quotes.
+  DropFileResult read = ReadDropFile(kind, written);
+  if (!read.ok) return Stop(read.error, {}, kStartUpFailure);
+
+  StartUpReading reading;
+  reading.ok = true;
+  reading.config = config;
+  reading.line = DropFileLine{true, 0, read.lineDescriptor};
+  // BBS software that runs doors on a connection it names often writes port 0: the caller
+  // on that connection is served as port 1.
+  const bool lineNamed = settings.line || settings.connect;
+  if (lineNamed && TextToInteger(read.fields.ComPort) == 0) read.fields.ComPort.assign(1, '1');
+  reading.line.port = static_cast<int>(TextToInteger(read.fields.ComPort));
+  reading.caller = std::move(read.fields);
+  return reading;
+}
+
+}  // namespace
+
+StartUpReading ReadStartUp(const LaunchSettings& settings) {
+  // 1. Configuration; the drop file may be named per node by the settings instead.
+  PollConfigResult config = ReadPollConfig(settings.doorDirectory / kConfigFile);
+  if (!config.ok) return Stop(config.error, {}, kStartUpFailure);
+  if (settings.dropFile) {
+    config.config.DropFilePath = UpperCaseAscii(settings.dropFile->value);
+    config.config.DropFilePathAsWritten = settings.dropFile->value;
+  }
+  // 2, 3. The caller.
+  if (!config.config.DropFilePath.empty()) {
+    return ReadCaller(settings, config.config, config.config.DropFilePathAsWritten);
+  }
+  StartUpReading reading;
+  reading.ok = true;
+  reading.config = config.config;
+  reading.caller = LocalModeDefaults();
+  return reading;
+}
+
+void StopBeforeSession(Platform& platform, TextScreen& screen, std::ostream& errors,
+                       const std::string& message, const std::string& detail, int exitCode) {
   errors << '\n' << message << '\n';
+  if (!detail.empty()) errors << detail << '\n';
   errors.flush();
   screen.Clear();
   screen.WriteCells(2, 1, message.substr(0, TextScreen::kColumns), 7);
-  screen.SetVisibleCursor(3, 1);
+  screen.WriteCells(3, 1, detail.substr(0, TextScreen::kColumns), 7);
+  screen.SetVisibleCursor(detail.empty() ? 3 : 4, 1);
   platform.display.Present(screen);
   platform.end.End(exitCode);
   std::abort();  // End never returns; the compiler cannot see that through the interface
 }
 
-CallerFields LocalModeDefaults() {
-  return CallerFields{"Unknown", "0 BAUD,N,8,1", "0", "1", "180"};
-}
-
-bool LineDescriptorGiven() { return !LineDescriptorSetting().empty(); }
-
-// The caller from the drop file named by `dropFilePath` (upper case, not empty).
-CallerFields ReadCaller(Platform& platform, TextScreen& screen, std::ostream& errors,
-                        const std::string& dropFilePath) {
-  DropFileKind kind = DropFileKind::None;
-  if (FEXIST(dropFilePath) == 1) kind = RecogniseDropFile(dropFilePath);
-  if (kind == DropFileKind::None) {
-    std::string message = "ERROR: ";
-    message += dropFilePath;
-    message += " not found or BBS type not recognized";
-    StopBeforeSession(platform, screen, errors, message, 0);
-  }
-  DropFileResult read = ReadDropFile(kind, dropFilePath);
-  if (!read.ok) StopBeforeSession(platform, screen, errors, read.error, kStartUpFailure);
-
-  // A drop file that names the caller's connection as a descriptor serves it as the BBS's
-  // line, unless the BBS named one itself.
-  if (read.lineDescriptor && !LineDescriptorGiven()) {
-    // Overwritten: a variable set to nothing names no line.
-    setenv(kLineDescriptorVariable, std::to_string(*read.lineDescriptor).c_str(), 1);
-  }
-  // BBS software that runs doors on standard input/output often writes port 0: with a line
-  // descriptor given, that caller is served as port 1.
-  if (LineDescriptorGiven() && TextToInteger(read.fields.ComPort) == 0) read.fields.ComPort.assign(1, '1');
-  return read.fields;
-}
-
-}  // namespace
-
-void RunDoor(Door& door, Platform& platform, TextScreen& screen, std::ostream& errors) {
-  // 1. Configuration; the drop file may be named per node by the environment instead.
-  PollConfigResult config = ReadPollConfig(kConfigFile);
-  if (!config.ok) StopBeforeSession(platform, screen, errors, config.error, kStartUpFailure);
-  if (const char* dropFile = std::getenv("POLLWRIGHT_DROP_FILE")) {
-    config.config.DropFilePath = UpperCaseAscii(dropFile);
-  }
-
-  // 2, 3. The caller.
-  CallerFields caller = config.config.DropFilePath.empty()
-                            ? LocalModeDefaults()
-                            : ReadCaller(platform, screen, errors, config.config.DropFilePath);
-
+void RunDoor(Door& door, const StartUpReading& reading, const LaunchSettings& settings,
+             std::ostream& errors) {
   // 4-7. Names, colours and the session tables.
+  CallerFields caller = reading.caller;
   caller.UserName = CapitalizeName(caller.UserName);
-  PollApp app{door, ProgramColours{}, CapitalizeName(config.config.TitleName),
-              config.config.TitleLine, caller};
+  PollApp app{door, ProgramColours{}, CapitalizeName(reading.config.TitleName),
+              reading.config.TitleLine, caller};
+  if (!settings.doorDirectory.empty()) app.directory = settings.doorDirectory;
   const DoorText texts = ComposeDoorText(
       app.colours, caller, [&door](std::string_view text) { return door.DoorCentre(text); });
-  const DoorSettings settings = ComposeDoorSettings();
+  const DoorSettings doorSettings = ComposeDoorSettings();
 
   // 8. The product title on the status row, before the session starts.
-  door.DoorStatusMessage(kProductName, settings);
+  door.DoorStatusMessage(kProductName, doorSettings);
 
-  // 9. The session.
+  // 9. The session; a door directory it cannot write into is told, and the call goes on.
+  const std::string unwritable = UnwritableDirectoryMessage(app.directory);
+  if (!unwritable.empty()) errors << unwritable << '\n' << std::flush;
   std::int16_t commMode = 0;
   std::int16_t flowControl = 0;
   std::int16_t portWord = 0;
-  door.DoorInit(texts, settings, commMode, flowControl, portWord);
+  door.DoorInit(texts, doorSettings, commMode, flowControl, portWord);
+  app.startUpNotice = unwritable;
 
   // 10. Callers without ANSI graphics are told so and returned to the BBS.
   if (TextToInteger(caller.GraphicsFlag) == 0) {

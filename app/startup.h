@@ -1,9 +1,16 @@
 // The program's start: configuration, the caller (from the drop file or the local-mode
-// defaults), the session tables, the door session, the ANSI gate and the main menu.
+// defaults), the session tables, the door session, the ANSI gate and the main menu. The
+// files are read first, with no device open, so that the caller's line and the console can
+// be chosen from what they say before anything is opened.
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
+#include "app/shared/caller_fields.h"
+#include "app/launch_devices.h"
+#include "app/launch_settings.h"
+#include "app/poll_config.h"
 #include "doorkit/door.h"
 #include "doorkit/devices/platform.h"
 #include "doorkit/screen/text_screen.h"
@@ -14,10 +21,30 @@ namespace pollwright {
 // (a missing or unrecognised drop file itself ends with 0, as the BBS expects).
 inline constexpr int kStartUpFailure = 1;
 
-// Runs the door in the current directory. Never returns: every way out ends the program
-// through `platform.end`. Errors before the session starts are written to `errors` and to
-// the local console (`screen`).
-[[noreturn]] void RunDoor(Door& door, Platform& platform, TextScreen& screen,
-                          std::ostream& errors);
+// What start-up reads before the session: the configuration and the caller, or why it stops.
+struct StartUpReading {
+  bool ok = false;
+  std::string error;      // when !ok: the message, shown as it is
+  std::string detail;     // when !ok: an optional second line saying more
+  int exitCode = 0;       // when !ok
+  PollConfig config;      // DropFilePath: the drop file in use, from the settings or the file
+  CallerFields caller;
+  DropFileLine line;      // what the drop file says about the caller's connection
+};
+
+// Steps 1 to 3: reads "pollcfg.dat" in the door's directory and the drop file (the one the
+// settings name, else the configuration's). Nothing is opened but these files.
+StartUpReading ReadStartUp(const LaunchSettings& settings);
+
+// Ends the program before any session exists: the message (and its detail) go to `errors`
+// and onto the cleared local console, below an empty line.
+[[noreturn]] void StopBeforeSession(Platform& platform, TextScreen& screen, std::ostream& errors,
+                                    const std::string& message, const std::string& detail,
+                                    int exitCode);
+
+// Steps 4 to 11 for a reading that succeeded. Never returns: every way out ends the program
+// through `platform.end`.
+[[noreturn]] void RunDoor(Door& door, const StartUpReading& reading,
+                          const LaunchSettings& settings, std::ostream& errors);
 
 }  // namespace pollwright

@@ -1,5 +1,5 @@
-// The sysop's shell (Alt-J): the caller is told, the console is handed to the command
-// interpreter, and on its return the status rows are redrawn and the caller is told again.
+// The sysop's shell (Alt-J): refused on the status row where the platform does not allow it;
+// otherwise the caller is told, the console is handed to the command interpreter, and on its return the status rows are redrawn and the caller is told again.
 // Also the clear of the sysop's whole local screen, which the shell and the session's start
 // and end use.
 #include "doorkit/door.h"
@@ -16,6 +16,10 @@ void Door::ClearLocalScreen() {
 }
 
 void Door::RunShell() {
+  if (const std::string refusal = platform_.shell.Refusal(); !refusal.empty()) {
+    DoorStatusMessage(refusal);
+    return;
+  }
   inShell_ = true;
   DoorPrintLine(kitLineEnd_ + text_[TextEntry::ShellNoticeText]);
   ClearLocalScreen();

@@ -1,59 +1,67 @@
-// Choosing and opening the caller's line, with the messages a sysop sees when it fails.
+// Opening the chosen line, with the messages a sysop sees when it fails.
 #include "serial/open_line.h"
 
 #include "serial/closed_port.h"
 #include "serial/descriptor_line_port.h"
-#include "serial/line_environment.h"
 #include "serial/tty_device_port.h"
+#include "serial/utf8_line_stages.h"
 
 namespace pollwright {
 
 namespace {
 
-std::unique_ptr<LinePort> OpenGivenLine(std::string& error) {
-  const std::string setting = LineDescriptorSetting();
-  const std::string named = std::string(kLineDescriptorVariable) + "=" + setting;
-  if (setting.empty()) {
-    error = std::string("No caller's line was given: ") + kLineDescriptorVariable + " is not set";
+std::unique_ptr<LinePort> OpenGivenLine(const LineChoice& choice, std::string& error) {
+  if (choice.source == LineSource::Connect) {
+    error = "Cannot use the caller's line " + choice.origin +
+            ": connecting to the BBS is not available in this build";
     return nullptr;
   }
-  const auto line = ParseLineDescriptors(setting);
-  if (!line) {
-    error = "Cannot use the caller's line " + named +
-            ": not a descriptor number (give a number, 0 or stdio)";
+  if (choice.source != LineSource::Descriptors) {
+    error = "No caller's line was given";
     return nullptr;
   }
   std::string reason;
-  auto port = DescriptorLinePort::Open(*line, reason);
-  if (!port) error = "Cannot use the caller's line " + named + ": " + reason;
+  auto port = DescriptorLinePort::Open(choice.descriptors, reason);
+  if (!port) error = "Cannot use the caller's line " + choice.origin + ": " + reason;
   return port;
 }
 
-std::unique_ptr<LinePort> OpenSerialDevice(int portNumber, std::string& error) {
+std::unique_ptr<LinePort> OpenSerialDevice(const LineChoice& choice, int portNumber,
+                                           std::string& error) {
   const std::string name = "COM" + std::to_string(portNumber);
-  const std::string path = ComDevicePath(portNumber);
-  if (path.empty()) {
-    error = portNumber < 1 ? "Serial port " + name + " does not exist"
-                           : "Serial port " + name + " has no device: set POLLWRIGHT_" + name +
-                                 " to its path";
+  if (choice.source != LineSource::SerialDevice) {
+    error = "Serial port " + name + " has no device: name it with --com " +
+            std::to_string(portNumber) + "=DEVICE or POLLWRIGHT_" + name;
     return nullptr;
   }
   std::string reason;
-  auto port = TtyDevicePort::Open(path, reason);
-  if (!port) error = "Cannot open serial port " + name + " (" + path + "): " + reason;
+  auto port = TtyDevicePort::Open(choice.device, reason);
+  if (!port) error = "Cannot open serial port " + name + " as set by " + choice.origin + ": " + reason;
   return port;
+}
+
+std::unique_ptr<LinePort> OpenBackEnd(const LineChoice& choice, int portNumber, int commMode,
+                                      std::string& error) {
+  if (commMode == 0) return OpenGivenLine(choice, error);
+  if (commMode == 1) return OpenSerialDevice(choice, portNumber, error);
+  error = "Unknown line back end " + std::to_string(commMode);
+  return nullptr;
 }
 
 }  // namespace
 
-int LineDriverProbe() { return LineDescriptorSetting().empty() ? 0 : kDriverPresent; }
+int LineDriverProbe(const LineChoice& choice) {
+  const bool carried =
+      choice.source == LineSource::Descriptors || choice.source == LineSource::Connect;
+  return carried ? kDriverPresent : 0;
+}
 
-std::unique_ptr<LinePort> OpenLine(int portNumber, int commMode, std::string& error) {
+std::unique_ptr<LinePort> OpenLine(const LineChoice& choice, int portNumber, int commMode,
+                                   std::string& error) {
   if (portNumber == 0) return std::make_unique<ClosedPort>();
-  if (commMode == 0) return OpenGivenLine(error);
-  if (commMode == 1) return OpenSerialDevice(portNumber, error);
-  error = "Unknown line back end " + std::to_string(commMode);
-  return nullptr;
+  std::unique_ptr<LinePort> line = OpenBackEnd(choice, portNumber, commMode, error);
+  if (!line) return line;
+  return WithCallerCharset(std::move(line), choice.charset);
 }
 
 }  // namespace pollwright

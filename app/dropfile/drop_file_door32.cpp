@@ -44,8 +44,10 @@ DropFileResult ReadDoor32Lines(const std::vector<std::string>& fileLines) {
   fields.UserName = lines.Use(6, "real name");
   fields.MinutesLeft = lines.Use(9, "minutes left");
   fields.GraphicsFlag = GraphicsFromEmulation(lines.Use(10, "emulation"));
+  // A serial or telnet caller is remote whatever the handle says; only a handle of 0 or more
+  // names the descriptor the caller is on.
   const bool named = CarriesLine(commType) && handle && *handle >= 0;
-  fields.ComPort = std::string(1, named ? '1' : '0');
+  fields.ComPort = std::string(1, CarriesLine(commType) ? '1' : '0');
   DropFileResult result = lines.Result(std::move(fields));
   if (result.ok && named) result.lineDescriptor = *handle;
   return result;

@@ -83,6 +83,7 @@ void ShowTitleScreens(PollApp& app) {
   const ProgramColours& c = app.colours;
   app.door.DoorCls();
   ShowScreenFile(app, "title.dat");
+  if (!app.startUpNotice.empty()) app.door.DoorStatusMessage(app.startUpNotice);
   app.door.DoorPrint(c.AnsiReset);
   app.door.DoorWaitAnyKey();
 

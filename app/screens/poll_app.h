@@ -18,6 +18,9 @@ struct PollApp {
   std::string TitleLine;  // configuration line 2, as read
   CallerFields caller;    // UserName already capitalised
   std::filesystem::path directory{"."};
+  // A start-up warning for the sysop's status row, shown with the first title screen (empty:
+  // none).
+  std::string startUpNotice{};
 };
 
 // The main menu: shows the title screens once, then runs until the caller returns to the BBS

@@ -1,32 +1,60 @@
-// The console the door gets, by POLLWRIGHT_CONSOLE, the controlling terminal and the line.
+// The console the door gets, by the request and the caller's line.
 #include "doorkit/platform/console_factory.h"
 
-#include <termios.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <string_view>
+#include <optional>
 
 #include "doorkit/platform/curses_console.h"
 #include "doorkit/platform/no_console.h"
 
 namespace pollwright {
-
-bool IsCallersLine(int callerLineDescriptor) {
-  if (callerLineDescriptor < 0) return false;
-  if (IsControllingTerminal(callerLineDescriptor)) return true;
-  const bool lineIsStandard =
-      callerLineDescriptor == STDIN_FILENO || callerLineDescriptor == STDOUT_FILENO;
-  return lineIsStandard &&
-         (IsControllingTerminal(STDIN_FILENO) || IsControllingTerminal(STDOUT_FILENO));
-}
-
-bool ConsoleNamedBySetting() {
-  const char* setting = std::getenv("POLLWRIGHT_CONSOLE");
-  return setting != nullptr && *setting != '\0';
-}
-
 namespace {
+
+// The terminal device behind `descriptor`: for /dev/tty the terminal it stands for, so a
+// terminal is known whichever name it was opened by. Empty when it is no character device.
+std::optional<dev_t> TerminalDevice(int descriptor) {
+  unsigned int encoded = 0;
+  if (ioctl(descriptor, TIOCGDEV, &encoded) == 0) {
+    return makedev((encoded & 0xfff00U) >> 8, (encoded & 0xffU) | ((encoded >> 12) & 0xfff00U));
+  }
+  struct stat status{};
+  if (fstat(descriptor, &status) != 0 || !S_ISCHR(status.st_mode)) return std::nullopt;
+  return status.st_rdev;
+}
+
+std::optional<dev_t> DeviceAtPath(const std::string& path) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  const std::optional<dev_t> device = TerminalDevice(descriptor);
+  close(descriptor);
+  return device;
+}
+
+// The serial device is only looked at, not opened: opening a modem line can raise DTR.
+std::optional<dev_t> SerialDevice(const std::string& path) {
+  struct stat status{};
+  if (stat(path.c_str(), &status) != 0 || !S_ISCHR(status.st_mode)) return std::nullopt;
+  return status.st_rdev;
+}
+
+bool LineUsesDevice(const LineChoice& line, dev_t device) {
+  switch (line.source) {
+    case LineSource::None:
+    case LineSource::Connect:
+      return false;
+    case LineSource::Descriptors:
+      return TerminalDevice(line.descriptors.read) == device ||
+             TerminalDevice(line.descriptors.write) == device;
+    case LineSource::SerialDevice:
+      return SerialDevice(line.device) == device;
+  }
+  return false;
+}
 
 // The terminal at `devicePath` as the console, or no console when it cannot be one (`error`
 // says why).
@@ -37,27 +65,39 @@ std::unique_ptr<SysopConsole> TerminalOrNoConsole(const std::string& devicePath,
   return console;
 }
 
-std::unique_ptr<SysopConsole> OpenControllingTerminal(int callerLineDescriptor) {
-  if (IsCallersLine(callerLineDescriptor)) return std::make_unique<NoConsole>();
+std::unique_ptr<SysopConsole> OpenNamedDevice(const ConsoleRequest& request,
+                                              const LineChoice& line, std::string& error) {
+  if (IsCallersTerminal(request.device, line)) {
+    error = "The console " + request.device + " (" + request.origin + ") is the caller's line";
+    return std::make_unique<NoConsole>();
+  }
+  return TerminalOrNoConsole(request.device, error);
+}
+
+std::unique_ptr<SysopConsole> OpenControllingTerminal(const LineChoice& line) {
+  if (IsCallersTerminal("/dev/tty", line)) return std::make_unique<NoConsole>();
   std::string ignored;  // no console asked for by name: going without one is no error
   return TerminalOrNoConsole("/dev/tty", ignored);
 }
 
 }  // namespace
 
-// A descriptor of /dev/tty names the device /dev/tty, not the terminal behind it, so the
-// terminal is known by the session it controls.
-bool IsControllingTerminal(int descriptor) {
-  if (!isatty(descriptor)) return false;
-  const pid_t session = tcgetsid(descriptor);
-  return session >= 0 && session == getsid(0);
+bool IsCallersTerminal(const std::string& devicePath, const LineChoice& line) {
+  const std::optional<dev_t> device = DeviceAtPath(devicePath);
+  return device && LineUsesDevice(line, *device);
 }
 
-std::unique_ptr<SysopConsole> OpenConsole(int callerLineDescriptor, std::string& error) {
-  if (!ConsoleNamedBySetting()) return OpenControllingTerminal(callerLineDescriptor);
-  const char* setting = std::getenv("POLLWRIGHT_CONSOLE");
-  if (std::string_view(setting) == "none") return std::make_unique<NoConsole>();
-  return TerminalOrNoConsole(setting, error);
+std::unique_ptr<SysopConsole> OpenConsole(const ConsoleRequest& request, const LineChoice& line,
+                                          std::string& error) {
+  switch (request.source) {
+    case ConsoleSource::None:
+      return std::make_unique<NoConsole>();
+    case ConsoleSource::NamedDevice:
+      return OpenNamedDevice(request, line, error);
+    case ConsoleSource::ControllingTerminal:
+      return OpenControllingTerminal(line);
+  }
+  return std::make_unique<NoConsole>();
 }
 
 }  // namespace pollwright

@@ -1,30 +1,37 @@
-// Choosing the sysop's console: the device named by POLLWRIGHT_CONSOLE ("none": no console),
-// else the controlling terminal when it is not the caller's line, else no console at all.
+// Opening the sysop's console start-up chose: a terminal named by the sysop, the controlling
+// terminal, or no console. A terminal that is the caller's line is never taken: on it every
+// sysop key (the shell above all) would be the caller's to press.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "doorkit/platform/sysop_console.h"
+#include "serial/line_choice.h"
 
 namespace pollwright {
 
-// `callerLineDescriptor` is the descriptor of the caller's line, or -1 when there is none
-// (a local session, or a line not opened yet). Never null: when the named console cannot be
-// opened, `error` says why and the door goes on without a console.
-std::unique_ptr<SysopConsole> OpenConsole(int callerLineDescriptor, std::string& error);
+enum class ConsoleSource {
+  None,                 // no console
+  NamedDevice,          // the terminal at `ConsoleRequest::device`
+  ControllingTerminal,  // /dev/tty, when there is one
+};
 
-// True when `descriptor` is a terminal and that terminal is the program's controlling
-// terminal (/dev/tty), by whichever name it was opened.
-bool IsControllingTerminal(int descriptor);
+struct ConsoleRequest {
+  ConsoleSource source = ConsoleSource::None;
+  std::string device;  // NamedDevice: the path as written
+  std::string origin;  // NamedDevice: what named it ("--console", "POLLWRIGHT_CONSOLE")
+};
 
-// The controlling terminal is no console when the caller is on it: the line itself, or
-// standard input or output when the line is one of them (a door run on the caller's
-// terminal with its standard streams).
-bool IsCallersLine(int callerLineDescriptor);
+// Never null. When a named console cannot be opened, or is the caller's line (`line`),
+// `error` says why and the door goes on without a console. The controlling terminal, when it
+// is not there or is the caller's line, gives no console and no error.
+std::unique_ptr<SysopConsole> OpenConsole(const ConsoleRequest& request, const LineChoice& line,
+                                          std::string& error);
 
-// True when POLLWRIGHT_CONSOLE names the console (a device or "none"); false when the
-// console is the controlling terminal's to take.
-bool ConsoleNamedBySetting();
+// True when the terminal at `devicePath` is the caller's line: the same terminal as one of
+// the line's descriptors or as its serial device, by whichever name each was opened
+// (/dev/tty is the controlling terminal it stands for).
+bool IsCallersTerminal(const std::string& devicePath, const LineChoice& line);
 
 }  // namespace pollwright

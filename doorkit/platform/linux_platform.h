@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "charset/caller_charset.h"
+#include "doorkit/platform/console_factory.h"
 #include "doorkit/platform/linux_line_opener.h"
 #include "doorkit/platform/no_multitasker.h"
 #include "doorkit/devices/platform.h"
@@ -22,21 +22,20 @@ namespace pollwright {
 
 class LinuxPlatform {
  public:
-  // Opens the console by POLLWRIGHT_CONSOLE (or the controlling terminal when it is not the
-  // caller's line) and installs the signal handlers. The caller's line speaks `charset`.
-  explicit LinuxPlatform(Charset charset = Charset::Cp437);
+  // Opens the console `console` asks for (never the caller's line), keeps the line choice
+  // for the kit to open and installs the signal handlers. `shellAllowed`: the sysop chose
+  // that console, so the shell may run on it.
+  LinuxPlatform(LineChoice line, const ConsoleRequest& console, bool shellAllowed);
   ~LinuxPlatform();  // hands the console terminal back
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
   Platform& platform() { return platform_; }
-  // Why the console named by POLLWRIGHT_CONSOLE could not be opened (the door then runs
-  // without one); empty when there was no such failure.
+  // Why the named console could not be opened or taken (the door then runs without one);
+  // empty when there was no such failure.
   const std::string& ConsoleError() const { return consoleError_; }
 
  private:
-  void LineTaken(int lineDescriptor);
-
   std::string consoleError_;
   std::unique_ptr<SysopConsole> console_;
   WallClockTicks clock_;

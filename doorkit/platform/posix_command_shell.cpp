@@ -36,9 +36,14 @@ std::string InterpreterPath() {
 
 }  // namespace
 
+std::string PosixCommandShell::Refusal() const {
+  if (chosenConsole_) return {};
+  return "Shell not available here: name the console with --console to allow it";
+}
+
 void PosixCommandShell::RunCommandInterpreter() {
   const int console = consoleDescriptor_();
-  if (console < 0) return;
+  if (console < 0 || !chosenConsole_) return;
   const std::string path = InterpreterPath();
   // Ctrl-C and Ctrl-\ typed in the shell reach the whole process group; they are the shell's,
   // so the door ignores them while it waits.

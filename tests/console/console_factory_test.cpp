@@ -1,5 +1,5 @@
-// Which console the door gets: POLLWRIGHT_CONSOLE's device, none, or the controlling
-// terminal unless the caller is on it.
+// Which console the door gets: the named device, none, or the controlling terminal, and
+// never the caller's line.
 #include "doorkit/platform/console_factory.h"
 
 #include <fcntl.h>
@@ -38,10 +38,29 @@ class ScopedEnvironment {
   std::optional<std::string> old_;
 };
 
+ConsoleRequest Named(const std::string& device) {
+  return ConsoleRequest{ConsoleSource::NamedDevice, device, "--console"};
+}
+
+const ConsoleRequest kControlling{ConsoleSource::ControllingTerminal, "", ""};
+
+LineChoice OnDescriptor(int descriptor) {
+  LineChoice line;
+  line.source = LineSource::Descriptors;
+  line.descriptors = {descriptor, descriptor};
+  return line;
+}
+
+LineChoice OnSerialDevice(const std::string& path) {
+  LineChoice line;
+  line.source = LineSource::SerialDevice;
+  line.device = path;
+  return line;
+}
+
 TEST(ConsoleFactory, NoneMeansNoConsole) {
-  const ScopedEnvironment setting("POLLWRIGHT_CONSOLE", "none");
   std::string error;
-  const auto console = OpenConsole(-1, error);
+  const auto console = OpenConsole(ConsoleRequest{}, LineChoice{}, error);
   ASSERT_TRUE(console);
   EXPECT_EQ(console->Descriptor(), -1);
   EXPECT_FALSE(console->LocalKeyWaiting());
@@ -52,10 +71,9 @@ TEST(ConsoleFactory, NoneMeansNoConsole) {
 
 TEST(ConsoleFactory, NamedDeviceIsTheConsole) {
   ConsoleTerminal terminal;
-  const ScopedEnvironment setting("POLLWRIGHT_CONSOLE", terminal.DevicePath().c_str());
   const ScopedEnvironment type("TERM", "xterm-256color");
   std::string error;
-  const auto console = OpenConsole(-1, error);
+  const auto console = OpenConsole(Named(terminal.DevicePath()), LineChoice{}, error);
   ASSERT_TRUE(console);
   EXPECT_EQ(error, "");
   ASSERT_GE(console->Descriptor(), 0);
@@ -71,11 +89,10 @@ TEST(ConsoleFactory, NamedDeviceIsTheConsole) {
 // An unset or unknown TERM still gives a console that draws.
 TEST(ConsoleFactory, UnknownTerminalTypeFallsBack) {
   ConsoleTerminal terminal;
-  const ScopedEnvironment setting("POLLWRIGHT_CONSOLE", terminal.DevicePath().c_str());
   for (const char* type : {"no-such-terminal-type", static_cast<const char*>(nullptr)}) {
     const ScopedEnvironment term("TERM", type);
     std::string error;
-    const auto console = OpenConsole(-1, error);
+    const auto console = OpenConsole(Named(terminal.DevicePath()), LineChoice{}, error);
     ASSERT_GE(console->Descriptor(), 0) << error;
     TextScreen screen;
     screen.WriteCells(1, 1, type == nullptr ? "unset" : "unknown", 0x07);
@@ -88,48 +105,65 @@ TEST(ConsoleFactory, UnknownTerminalTypeFallsBack) {
 }
 
 TEST(ConsoleFactory, DeviceThatCannotBeOpenedIsReportedAndNoConsole) {
-  const ScopedEnvironment setting("POLLWRIGHT_CONSOLE", "/nonexistent/console");
   std::string error;
-  const auto console = OpenConsole(-1, error);
+  const auto console = OpenConsole(Named("/nonexistent/console"), LineChoice{}, error);
   ASSERT_TRUE(console);
   EXPECT_EQ(console->Descriptor(), -1);
   EXPECT_NE(error.find("/nonexistent/console"), std::string::npos) << error;
 
-  const ScopedEnvironment notTerminal("POLLWRIGHT_CONSOLE", "/dev/null");
   error.clear();
-  EXPECT_EQ(OpenConsole(-1, error)->Descriptor(), -1);
+  EXPECT_EQ(OpenConsole(Named("/dev/null"), LineChoice{}, error)->Descriptor(), -1);
   EXPECT_NE(error.find("/dev/null"), std::string::npos) << error;
 }
 
-// The controlling terminal is the console unless the caller's line is that terminal. Run in
-// a child that starts its own session on a pseudo-terminal, which becomes its /dev/tty.
+// A named console that is the caller's line is refused, by whatever name either was given:
+// the caller would draw on it and type the sysop's keys.
+TEST(ConsoleFactory, NamedConsoleThatIsTheCallersLineIsRefused) {
+  ConsoleTerminal terminal;
+  const ScopedEnvironment type("TERM", "xterm-256color");
+  const int line = open(terminal.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(line, 0);
+  for (const LineChoice& choice : {OnDescriptor(line), OnSerialDevice(terminal.DevicePath())}) {
+    std::string error;
+    const auto console = OpenConsole(Named(terminal.DevicePath()), choice, error);
+    EXPECT_EQ(console->Descriptor(), -1);
+    EXPECT_EQ(error, "The console " + terminal.DevicePath() + " (--console) is the caller's line");
+  }
+  close(line);
+}
+
+// The controlling terminal is known as /dev/tty and by its own name alike: it is the caller's
+// line when the line is on it, and the console when it is not. Run in a child that starts its
+// own session on a pseudo-terminal, which becomes its /dev/tty.
 TEST(ConsoleFactory, ControllingTerminalUnlessItIsTheCallersLine) {
   PseudoTerminal controlling;
   PseudoTerminal elsewhere;
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    unsetenv("POLLWRIGHT_CONSOLE");
     setenv("TERM", "xterm-256color", 1);
     if (setsid() < 0) _exit(10);
     const int tty = open(controlling.SlavePath().c_str(), O_RDWR);  // becomes /dev/tty
     if (tty < 0) _exit(11);
-    const int again = open(controlling.SlavePath().c_str(), O_RDWR | O_NOCTTY);
     const int byName = open("/dev/tty", O_RDWR | O_NOCTTY);
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) _exit(18);
-    if (!IsControllingTerminal(again) || !IsControllingTerminal(byName)) _exit(19);
-    if (IsControllingTerminal(elsewhere.HoldSlave()) || IsControllingTerminal(pipeEnds[0])) {
-      _exit(20);
-    }
+    if (!IsCallersTerminal("/dev/tty", OnDescriptor(tty))) _exit(19);
+    if (!IsCallersTerminal(controlling.SlavePath(), OnDescriptor(byName))) _exit(20);
+    if (!IsCallersTerminal("/dev/tty", OnSerialDevice(controlling.SlavePath()))) _exit(21);
+    if (IsCallersTerminal("/dev/tty", OnDescriptor(elsewhere.HoldSlave()))) _exit(22);
+    if (IsCallersTerminal("/dev/tty", OnDescriptor(pipeEnds[0]))) _exit(23);
     std::string error;
-    if (OpenConsole(tty, error)->Descriptor() != -1) _exit(12);  // the line is the tty
+    if (OpenConsole(kControlling, OnDescriptor(tty), error)->Descriptor() != -1) _exit(12);
     if (dup2(tty, STDIN_FILENO) < 0) _exit(13);
-    if (OpenConsole(STDIN_FILENO, error)->Descriptor() != -1) _exit(14);
-    auto console = OpenConsole(elsewhere.HoldSlave(), error);  // the line is another device
+    LineChoice standard;
+    standard.source = LineSource::Descriptors;
+    standard.descriptors = {STDIN_FILENO, STDOUT_FILENO};
+    if (OpenConsole(kControlling, standard, error)->Descriptor() != -1) _exit(14);
+    auto console = OpenConsole(kControlling, OnDescriptor(elsewhere.HoldSlave()), error);
     if (console->Descriptor() < 0) _exit(15);
     console->Close();
-    auto local = OpenConsole(-1, error);  // no line at all
+    auto local = OpenConsole(kControlling, LineChoice{}, error);  // no line at all
     if (local->Descriptor() < 0) _exit(16);
     local->Close();
     _exit(error.empty() ? 0 : 17);
@@ -144,10 +178,11 @@ TEST(ConsoleFactory, NoControllingTerminalMeansNoConsole) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    unsetenv("POLLWRIGHT_CONSOLE");
     if (setsid() < 0) _exit(10);  // a new session has no controlling terminal
     std::string error;
-    _exit(OpenConsole(-1, error)->Descriptor() == -1 && error.empty() ? 0 : 11);
+    _exit(OpenConsole(kControlling, LineChoice{}, error)->Descriptor() == -1 && error.empty()
+              ? 0
+              : 11);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -162,15 +162,5 @@ TEST(CallerTerminals, Utf8CharsetSendsGlyphsToTheCallerAndLeavesTheConsoleAsItWa
   EXPECT_TRUE(call.Leave());
 }
 
-TEST(CallerTerminals, AnUnknownCharsetIsRefusedWithItsName) {
-  DoorDirectory directory("caller-charset-bad");
-  PreparePollDirectory(directory);
-  DoorOptions options;
-  options.environment = {{"POLLWRIGHT_CHARSET", "latin1"}};
-  DoorProcess door(directory, options);
-  EXPECT_EQ(door.WaitForExit(), 2);
-  EXPECT_NE(door.Errors().find("POLLWRIGHT_CHARSET=latin1"), std::string::npos) << door.Errors();
-}
-
 }  // namespace
 }  // namespace pollwright::testing

@@ -331,7 +331,7 @@ TEST(DropFileDoor, DropFileEndingEarlyStopsTheDoorNamingTheFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     DropFileDoor setup(c.name, c.bytes, c.name);
-    ExpectRefusal(setup, UpperCase(setup.dropFilePath) + c.reason, 1);
+    ExpectRefusal(setup, setup.dropFilePath + c.reason, 1);  // the path as written
   }
 }
 

@@ -22,8 +22,9 @@ TEST(Door32Reader, Fields) {
       {"handle 0 is a descriptor too", {{2, "0"}}, line("1", "1"), 0},
       {"local", {{1, "0"}, {2, "0"}}, line("0", "1")},
       {"local with a handle", {{1, "0"}, {2, "7"}}, line("0", "1")},
-      {"negative handle", {{2, "-1"}}, line("0", "1")},
-      {"handle not a number", {{2, "SOCKET"}}, line("0", "1")},
+      // Still a remote caller, on no descriptor the file names.
+      {"negative handle", {{2, "-1"}}, line("1", "1")},
+      {"handle not a number", {{2, "SOCKET"}}, line("1", "1")},
       {"unknown comm type", {{1, "3"}}, line("0", "1")},
       {"empty comm type", {{1, ""}}, line("0", "1")},
       {"padded numbers", {{1, " 2"}, {2, " 9 "}}, line("1", "1"), 9},

@@ -88,11 +88,13 @@ class FakeDisplay final : public ConsoleDisplay {
 
 class FakeShell final : public CommandShell {
  public:
+  std::string Refusal() const override { return refusal; }
   void RunCommandInterpreter() override {
     ++runs;
     if (onRun) onRun();
   }
   std::function<void()> onRun;
+  std::string refusal;  // empty: the shell may run
   int runs = 0;
 };
 

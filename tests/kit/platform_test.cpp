@@ -146,7 +146,8 @@ TEST(PosixCommandShell, RunsComspecOnTheConsoleWithoutTheCallersLine) {
   }
   ASSERT_EQ(chmod(script.c_str(), 0700), 0);
   setenv("COMSPEC", script.c_str(), 1);
-  PosixCommandShell shell([consoleFd] { return consoleFd; });
+  PosixCommandShell shell([consoleFd] { return consoleFd; }, true);
+  EXPECT_EQ(shell.Refusal(), "");
   shell.RunCommandInterpreter();
   unsetenv("COMSPEC");
 
@@ -160,7 +161,12 @@ TEST(PosixCommandShell, RunsComspecOnTheConsoleWithoutTheCallersLine) {
   std::remove(script.c_str());
 }
 
-TEST(PosixCommandShell, WithoutAConsoleRunsNothing) {
+// Without a console there is nowhere to run it; on a console the sysop did not choose it is
+// refused, with a status-row line saying how to allow it.
+TEST(PosixCommandShell, WithoutAChosenConsoleRunsNothing) {
+  testing::PseudoTerminal console;
+  const int consoleFd = open(console.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(consoleFd, 0);
   const std::string marker = ::testing::TempDir() + "pollwright_shell_marker";
   std::remove(marker.c_str());
   const std::string script = ::testing::TempDir() + "pollwright_marker.sh";
@@ -170,9 +176,14 @@ TEST(PosixCommandShell, WithoutAConsoleRunsNothing) {
   }
   ASSERT_EQ(chmod(script.c_str(), 0700), 0);
   setenv("COMSPEC", script.c_str(), 1);
-  PosixCommandShell([] { return -1; }).RunCommandInterpreter();
+  PosixCommandShell([] { return -1; }, true).RunCommandInterpreter();
+  PosixCommandShell notChosen([consoleFd] { return consoleFd; }, false);
+  EXPECT_EQ(notChosen.Refusal(),
+            "Shell not available here: name the console with --console to allow it");
+  notChosen.RunCommandInterpreter();
   unsetenv("COMSPEC");
   EXPECT_NE(access(marker.c_str(), F_OK), 0);
+  close(consoleFd);
   std::remove(script.c_str());
 }
 

@@ -258,5 +258,21 @@ TEST(SysopShell, RunsOnceBetweenTheTwoNoticesWithTheConsoleHandedOver) {
   EXPECT_EQ(ExitCodeOf([&] { s.door.DoorSysopKeys(); }), 0);
 }
 
+// Where the platform does not allow the shell, Alt-J only says so on the status row: the
+// caller is told nothing, the console is not handed over and the session goes on.
+TEST(SysopShell, RefusedWhereNotAllowedWithTheReasonOnTheStatusRow) {
+  KitSession s;
+  StartRemote(s);
+  s.fakes.shell.refusal = "Shell not available here";
+  const std::string sentBefore = s.fakes.line.sent;
+  s.fakes.keyboard.TypeAlt(kAltJ);
+  EXPECT_EQ(ExitCodeOf([&] { s.door.DoorSysopKeys(); }), std::nullopt);
+  EXPECT_EQ(s.fakes.shell.runs, 0);
+  EXPECT_EQ(s.fakes.display.suspends, 0);
+  EXPECT_EQ(s.fakes.line.sent, sentBefore);
+  EXPECT_NE(s.screen.RowText(25).find("Shell not available here"), std::string::npos)
+      << s.screen.RowText(25);
+}
+
 }  // namespace
 }  // namespace pollwright::testing

@@ -1,5 +1,5 @@
-// Choosing the line from the environment: the driver probe, the device of each port, the
-// closed port of a local session, and the messages when the line cannot be had.
+// Opening the chosen line: the driver probe, the closed port of a local session, a connection
+// and a serial device, and the messages naming what chose the line when it cannot be had.
 #include "serial/open_line.h"
 
 #include <poll.h>
@@ -15,79 +15,41 @@
 #include <gtest/gtest.h>
 
 #include "serial/closed_port.h"
-#include "serial/line_environment.h"
 #include "serial/line_fixture.h"
 #include "support/pseudo_terminal.h"
 
 namespace pollwright::testing {
 namespace {
 
-// Sets (or, with nullopt, removes) an environment variable for one test, then puts it back.
-class ScopedVariable {
- public:
-  ScopedVariable(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
-    if (const char* old = std::getenv(name_.c_str())) old_ = old;
-    Set(value);
-  }
-  ~ScopedVariable() { Set(old_); }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  void Set(const std::optional<std::string>& value) {
-    if (value) {
-      setenv(name_.c_str(), value->c_str(), 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-  }
-  std::string name_;
-  std::optional<std::string> old_;
-};
-
-TEST(LineDriverProbe, AnswersWhileTheLineDescriptorIsSetReadAtEachCall) {
-  {
-    ScopedVariable unset(kLineDescriptorVariable, std::nullopt);
-    EXPECT_EQ(LineDriverProbe(), 0);
-  }
-  {
-    ScopedVariable set(kLineDescriptorVariable, "stdio");
-    EXPECT_EQ(LineDriverProbe(), 0x1954);
-  }
-  ScopedVariable empty(kLineDescriptorVariable, "");
-  EXPECT_EQ(LineDriverProbe(), 0);
+LineChoice Descriptors(int read, int write, std::string origin) {
+  LineChoice choice;
+  choice.source = LineSource::Descriptors;
+  choice.descriptors = {read, write};
+  choice.origin = std::move(origin);
+  return choice;
 }
 
-struct DeviceCase {
-  int port;
-  std::optional<std::string> setting;  // POLLWRIGHT_COM<port>
-  std::string expected;
-};
-
-class ComDevice : public ::testing::TestWithParam<DeviceCase> {};
-
-TEST_P(ComDevice, PathOfPort) {
-  const DeviceCase& c = GetParam();
-  ScopedVariable variable("POLLWRIGHT_COM" + std::to_string(c.port), c.setting);
-  EXPECT_EQ(ComDevicePath(c.port), c.expected);
+LineChoice Serial(std::string device, std::string origin) {
+  LineChoice choice;
+  choice.source = LineSource::SerialDevice;
+  choice.device = std::move(device);
+  choice.origin = std::move(origin);
+  return choice;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ComDevice,
-                         ::testing::Values(DeviceCase{1, std::nullopt, "/dev/ttyS0"},
-                                           DeviceCase{2, std::nullopt, "/dev/ttyS1"},
-                                           DeviceCase{4, std::nullopt, "/dev/ttyS3"},
-                                           DeviceCase{5, std::nullopt, ""},
-                                           DeviceCase{2, "/dev/ttyUSB0", "/dev/ttyUSB0"},
-                                           DeviceCase{9, "/dev/pts/7", "/dev/pts/7"},
-                                           DeviceCase{3, "", "/dev/ttyS2"},
-                                           DeviceCase{0, "/dev/ttyS0", ""},
-                                           DeviceCase{-1, std::nullopt, ""}));
+TEST(LineDriverProbe, AnswersForAConnectionOnly) {
+  LineChoice connect;
+  connect.source = LineSource::Connect;
+  EXPECT_EQ(LineDriverProbe(Descriptors(0, 1, "stdio")), 0x1954);
+  EXPECT_EQ(LineDriverProbe(connect), 0x1954);
+  EXPECT_EQ(LineDriverProbe(Serial("/dev/ttyS0", "--com 1=/dev/ttyS0")), 0);
+  EXPECT_EQ(LineDriverProbe(LineChoice{}), 0);
+}
 
 TEST(OpenLine, PortZeroIsTheClosedPortOfALocalSession) {
-  ScopedVariable set(kLineDescriptorVariable, "stdio");
   for (const int commMode : {0, 1}) {
     std::string error;
-    auto port = OpenLine(0, commMode, error);
+    auto port = OpenLine(Descriptors(0, 1, "stdio"), 0, commMode, error);
     ASSERT_NE(port, nullptr);
     EXPECT_NE(dynamic_cast<ClosedPort*>(port.get()), nullptr);
     EXPECT_EQ(error, "");
@@ -97,9 +59,8 @@ TEST(OpenLine, PortZeroIsTheClosedPortOfALocalSession) {
 TEST(OpenLine, TheBbsDescriptorCarriesTheLine) {
   std::array<int, 2> ends{};
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends.data()), 0);
-  ScopedVariable set(kLineDescriptorVariable, std::to_string(ends[0]));
   std::string error;
-  auto port = OpenLine(3, 0, error);
+  auto port = OpenLine(Descriptors(ends[0], ends[0], "--line-fd"), 3, 0, error);
   ASSERT_NE(port, nullptr) << error;
   EXPECT_EQ(port->Descriptor(), ends[0]);
   port->SendText("hello");
@@ -110,11 +71,10 @@ TEST(OpenLine, TheBbsDescriptorCarriesTheLine) {
   close(ends[1]);
 }
 
-TEST(OpenLine, ASerialDeviceNamedByTheEnvironment) {
+TEST(OpenLine, ANamedSerialDevice) {
   PseudoTerminal pty;
-  ScopedVariable device("POLLWRIGHT_COM7", pty.SlavePath());
   std::string error;
-  auto port = OpenLine(7, 1, error);
+  auto port = OpenLine(Serial(pty.SlavePath(), "POLLWRIGHT_COM7"), 7, 1, error);
   ASSERT_NE(port, nullptr) << error;
   WriteToFd(pty.Master(), "k");
   pollfd p{port->Descriptor(), POLLIN, 0};
@@ -127,43 +87,56 @@ struct FailureCase {
   const char* name;
   int port;
   int commMode;
-  std::optional<std::string> lineDescriptor;
-  std::optional<std::string> device;  // POLLWRIGHT_COM<port>
+  LineChoice choice;
   std::string expected;
 };
 
 class OpenLineFailure : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(OpenLineFailure, SaysWhatAndWhy) {
+TEST_P(OpenLineFailure, SaysWhatAndWhyNamingWhatChoseTheLine) {
   const FailureCase& c = GetParam();
-  ScopedVariable line(kLineDescriptorVariable, c.lineDescriptor);
-  ScopedVariable device("POLLWRIGHT_COM" + std::to_string(c.port), c.device);
   std::string error;
-  EXPECT_EQ(OpenLine(c.port, c.commMode, error), nullptr);
+  EXPECT_EQ(OpenLine(c.choice, c.port, c.commMode, error), nullptr);
   EXPECT_EQ(error, c.expected);
 }
 
 const std::string kNoEntry = std::strerror(ENOENT);
+const std::string kBadDescriptor = std::strerror(EBADF);
+
+LineChoice ConnectTo(std::string origin) {
+  LineChoice choice;
+  choice.source = LineSource::Connect;
+  choice.origin = std::move(origin);
+  return choice;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OpenLineFailure,
     ::testing::Values(
-        FailureCase{"MissingDevice", 2, 1, std::nullopt, "/nonexistent/line",
-                    "Cannot open serial port COM2 (/nonexistent/line): " + kNoEntry},
-        FailureCase{"PortWithoutDevice", 5, 1, std::nullopt, std::nullopt,
-                    "Serial port COM5 has no device: set POLLWRIGHT_COM5 to its path"},
-        FailureCase{"NegativePort", -2, 1, std::nullopt, std::nullopt,
-                    "Serial port COM-2 does not exist"},
-        FailureCase{"DescriptorNotANumber", 1, 0, "socket", std::nullopt,
-                    "Cannot use the caller's line POLLWRIGHT_LINE_FD=socket: not a descriptor "
-                    "number (give a number, 0 or stdio)"},
-        FailureCase{"DescriptorNotOpen", 1, 0, "987654", std::nullopt,
+        FailureCase{"MissingDevice", 2, 1,
+                    Serial("/nonexistent/line", "POLLWRIGHT_COM2=/nonexistent/line"),
+                    "Cannot open serial port COM2 as set by POLLWRIGHT_COM2=/nonexistent/line: " +
+                        kNoEntry},
+        FailureCase{"MissingDeviceByOption", 3, 1,
+                    Serial("/nonexistent/line", "--com 3=/nonexistent/line"),
+                    "Cannot open serial port COM3 as set by --com 3=/nonexistent/line: " +
+                        kNoEntry},
+        FailureCase{"PortWithoutDevice", 5, 1, LineChoice{},
+                    "Serial port COM5 has no device: name it with --com 5=DEVICE or "
+                    "POLLWRIGHT_COM5"},
+        FailureCase{"DescriptorNotOpen", 1, 0,
+                    Descriptors(987654, 987654, "POLLWRIGHT_LINE_FD=987654"),
                     "Cannot use the caller's line POLLWRIGHT_LINE_FD=987654: descriptor 987654 "
-                    "is not open: " + std::string(std::strerror(EBADF))},
-        FailureCase{"DescriptorNotSet", 1, 0, std::nullopt, std::nullopt,
-                    "No caller's line was given: POLLWRIGHT_LINE_FD is not set"},
-        FailureCase{"UnknownBackEnd", 1, 2, std::nullopt, std::nullopt,
-                    "Unknown line back end 2"}),
+                    "is not open: " + kBadDescriptor},
+        FailureCase{"Door32HandleNotOpen", 1, 0,
+                    Descriptors(987653, 987653, "DOOR32.SYS line 2 (987653)"),
+                    "Cannot use the caller's line DOOR32.SYS line 2 (987653): descriptor "
+                    "987653 is not open: " + kBadDescriptor},
+        FailureCase{"ConnectNotBuiltIn", 1, 0, ConnectTo("--connect bbs:2323"),
+                    "Cannot use the caller's line --connect bbs:2323: connecting to the BBS is "
+                    "not available in this build"},
+        FailureCase{"NoLineChosen", 1, 0, LineChoice{}, "No caller's line was given"},
+        FailureCase{"UnknownBackEnd", 1, 2, LineChoice{}, "Unknown line back end 2"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "support/door_process.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -133,6 +134,9 @@ void DoorProcess::Start(const DoorDirectory& directory) {
       environment.push_back("POLLWRIGHT_COM" + std::to_string(options_.port) + "=" +
                             linePty_->SlavePath());
       break;
+    case LineKind::StandardStreams:
+      linePty_ = std::make_unique<PseudoTerminal>();
+      break;
     case LineKind::ControllingTerminal:
       linePty_ = std::make_unique<PseudoTerminal>();
       if (options_.socketNamed) {
@@ -156,6 +160,7 @@ void DoorProcess::Start(const DoorDirectory& directory) {
     // The door decides by its controlling terminal.
   } else if (options_.console) {
     consolePty_ = std::make_unique<PseudoTerminal>();
+    if (options_.consoleForAnyUser) chmod(consolePty_->SlavePath().c_str(), 0666);
     environment.push_back("POLLWRIGHT_CONSOLE=" + consolePty_->SlavePath());
   } else {
     environment.push_back("POLLWRIGHT_CONSOLE=none");
@@ -164,6 +169,7 @@ void DoorProcess::Start(const DoorDirectory& directory) {
 
   std::vector<std::string> command = options_.wrapper;
   command.push_back(POLLWRIGHT_BINARY);
+  command.insert(command.end(), options_.arguments.begin(), options_.arguments.end());
   errorsPath_ = directory.Path() / ".door-stderr";
 
   std::vector<char*> argv;
@@ -173,11 +179,14 @@ void DoorProcess::Start(const DoorDirectory& directory) {
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  const std::string dir = directory.Path().string();
+  const std::string dir =
+      options_.startIn.empty() ? directory.Path().string() : options_.startIn.string();
   const std::string errors = errorsPath_.string();
   const int lineTarget = options_.socketDescriptor;
+  const bool onStandardStreams = options_.line == LineKind::StandardStreams;
   const std::string controllingTerminal =
-      options_.line == LineKind::ControllingTerminal ? linePty_->SlavePath() : std::string();
+      options_.line == LineKind::ControllingTerminal || onStandardStreams ? linePty_->SlavePath()
+                                                                          : std::string();
   pid_ = fork();
   if (pid_ < 0) throw std::system_error(errno, std::generic_category(), "fork");
   if (pid_ == 0) {
@@ -190,7 +199,11 @@ void DoorProcess::Start(const DoorDirectory& directory) {
     dup2(err, 2);
     // Opened by the new session's leader, the terminal becomes its controlling terminal.
     if (!controllingTerminal.empty()) childLine = open(controllingTerminal.c_str(), O_RDWR);
-    if (childLine == lineTarget) fcntl(lineTarget, F_SETFD, 0);
+    if (onStandardStreams) {
+      dup2(childLine, 0);
+      dup2(childLine, 1);
+      close(childLine);
+    } else if (childLine == lineTarget) fcntl(lineTarget, F_SETFD, 0);
     else if (childLine >= 0) dup2(childLine, lineTarget);
     execvpe(argv[0], argv.data(), envp.data());
     _exit(127);

@@ -52,6 +52,9 @@ enum class LineKind {
               // POLLWRIGHT_LINE_FD unless the options say otherwise
   ControllingTerminal,  // a pseudo-terminal that is the door's controlling terminal, at the
                         // same descriptor and named the same way as a socket line
+  StandardStreams,      // a pseudo-terminal that is the door's controlling terminal and its
+                        // standard input and output, as a BBS's forkpty leaves it; named by
+                        // nothing
 };
 
 struct DoorOptions {
@@ -62,9 +65,12 @@ struct DoorOptions {
                              // file (DOOR32.SYS) can tell the door where its caller is
   bool console = true;       // a pseudo-terminal as the sysop's console; else none
   bool consoleUnset = false;  // POLLWRIGHT_CONSOLE left unset: the door chooses for itself
+  bool consoleForAnyUser = false;  // the console open to every user, for a door run as another
   bool callerUtf8 = false;    // the caller's terminal reads UTF-8 (else one byte, one cell)
   std::vector<std::pair<std::string, std::string>> environment;
   std::vector<std::string> wrapper;  // a command to run the door under, e.g. faketime
+  std::vector<std::string> arguments;  // the door's command line after its name
+  std::filesystem::path startIn;       // where the door starts; empty: the door directory
 };
 
 class DoorProcess {

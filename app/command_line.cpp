@@ -1,0 +1,206 @@
+// Reading the command line with getopt_long, then filling from the environment whatever no
+// option gave.
+#include "app/command_line.h"
+
+#include <getopt.h>
+#include <unistd.h>
+
+#include <array>
+#include <charconv>
+#include <optional>
+#include <set>
+
+#include "app/setting_values.h"
+
+namespace pollwright {
+namespace {
+
+using ValueReader = std::string (*)(std::string_view, std::string_view, LaunchSettings&);
+
+struct OptionEntry {
+  const char* name;
+  char shortName;        // 0: long form only
+  const char* variable;  // the environment variable standing in for it, or nullptr
+  ValueReader reader;    // nullptr: an option without a value
+};
+
+constexpr std::array<OptionEntry, 12> kOptions{{
+    {"drop-file", 'd', "POLLWRIGHT_DROP_FILE", ReadDropFileValue},
+    {"node", 'n', nullptr, ReadNodeValue},
+    {"path", 'p', nullptr, ReadPathValue},
+    {"line-fd", 0, "POLLWRIGHT_LINE_FD", ReadLineValue},
+    {"com", 0, nullptr, ReadComValue},
+    {"console", 0, "POLLWRIGHT_CONSOLE", ReadConsoleValue},
+    {"telnet", 0, "POLLWRIGHT_TELNET", nullptr},
+    {"connect", 0, nullptr, ReadConnectValue},
+    {"run-dir", 0, nullptr, ReadRunDirValue},
+    {"charset", 0, "POLLWRIGHT_CHARSET", ReadCharsetValue},
+    {"help", 'h', nullptr, nullptr},
+    {"version", 'V', nullptr, nullptr},
+}};
+
+constexpr int kLongOnlyBase = 1000;
+constexpr std::string_view kComVariablePrefix = "POLLWRIGHT_COM";
+
+const OptionEntry* OptionFor(int code) {
+  if (code >= kLongOnlyBase) return &kOptions.at(static_cast<std::size_t>(code - kLongOnlyBase));
+  for (const OptionEntry& entry : kOptions) {
+    if (entry.shortName == code) return &entry;
+  }
+  return nullptr;
+}
+
+std::vector<option> LongOptions() {
+  std::vector<option> options;
+  for (std::size_t i = 0; i < kOptions.size(); ++i) {
+    const OptionEntry& entry = kOptions[i];
+    const int code = entry.shortName != 0 ? entry.shortName : kLongOnlyBase + static_cast<int>(i);
+    options.push_back({entry.name, entry.reader ? required_argument : no_argument, nullptr, code});
+  }
+  options.push_back({nullptr, 0, nullptr, 0});
+  return options;
+}
+
+// "-d/--drop-file" or "--line-fd": the option as the usage names it.
+std::string OptionName(const OptionEntry& entry) {
+  std::string name = "--" + std::string(entry.name);
+  if (entry.shortName != 0) name = std::string{'-', entry.shortName, '/'} + name;
+  return name;
+}
+
+CommandLine Bad(std::string error) {
+  CommandLine result;
+  result.action = ProgramAction::BadCommandLine;
+  result.error = std::move(error);
+  return result;
+}
+
+// Reads one option; the option's long name goes into `given` so its variable is not read.
+std::string ApplyOption(const OptionEntry& entry, const char* value, CommandLine& result,
+                        std::set<std::string>& given) {
+  given.insert(entry.name);
+  if (std::string_view(entry.name) == "help") result.action = ProgramAction::Help;
+  if (std::string_view(entry.name) == "version") result.action = ProgramAction::Version;
+  if (std::string_view(entry.name) == "telnet") result.settings.telnet = true;
+  if (entry.reader == nullptr) return {};
+  const std::string name = OptionName(entry);
+  const std::string fault = entry.reader(value, "--" + std::string(entry.name), result.settings);
+  return fault.empty() ? fault : name + ": " + fault;
+}
+
+// The fault of an option getopt_long refused: unknown, or its value missing.
+std::string RefusedOption(int code, const std::vector<char*>& argv) {
+  const std::string written = optind > 0 ? argv[static_cast<std::size_t>(optind) - 1] : "";
+  if (code == ':') return written + ": the option needs a value";
+  if (optopt != 0 && optopt < kLongOnlyBase && !written.starts_with("--")) {
+    return std::string{'-', static_cast<char>(optopt)} + ": unknown option";
+  }
+  return written + ": unknown option, or one that takes no value";
+}
+
+// Runs getopt_long over the options; false with `fault` set at the first bad one.
+bool ReadOptions(std::vector<char*>& argv, CommandLine& result, std::set<std::string>& given,
+                 std::string& fault) {
+  const std::vector<option> longOptions = LongOptions();
+  optind = 0;  // a fresh scan every time
+  opterr = 0;
+  const int argc = static_cast<int>(argv.size()) - 1;
+  for (;;) {
+    const int code = getopt_long(argc, argv.data(), ":d:n:p:hV", longOptions.data(), nullptr);
+    if (code == -1) return true;
+    const OptionEntry* entry = OptionFor(code);
+    fault = entry == nullptr ? RefusedOption(code, argv) : ApplyOption(*entry, optarg, result, given);
+    if (!fault.empty()) return false;
+  }
+}
+
+// The drop file as the argument after the options, unless -d/--drop-file gave it.
+std::string ReadArguments(const std::vector<char*>& argv, CommandLine& result,
+                          std::set<std::string>& given) {
+  const std::size_t first = static_cast<std::size_t>(optind);
+  const std::size_t count = argv.size() - 1 - first;
+  if (count == 0) return {};
+  if (count > 1) return std::string(argv[first + 1]) + ": unexpected argument";
+  if (given.contains("drop-file")) {
+    return std::string(argv[first]) + ": the drop file is already given by -d/--drop-file";
+  }
+  given.insert("drop-file");
+  const std::string fault = ReadDropFileValue(argv[first], "the drop-file argument", result.settings);
+  return fault.empty() ? fault : "the drop-file argument: " + fault;
+}
+
+// POLLWRIGHT_COM<n> for every port n no --com option named.
+void ReadComVariables(const Environment& environment, LaunchSettings& settings) {
+  for (const auto& [name, value] : environment) {
+    if (!name.starts_with(kComVariablePrefix) || value.empty()) continue;
+    const std::string_view digits = std::string_view(name).substr(kComVariablePrefix.size());
+    int port = 0;
+    const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    if (digits.empty() || error != std::errc() || stop != digits.data() + digits.size()) continue;
+    if (port < 1 || settings.comDevices.contains(port)) continue;
+    settings.comDevices[port] = GivenText{value, name + "=" + value};
+  }
+}
+
+// Every variable whose option was not given; a variable set to nothing counts as not set.
+std::string ReadVariables(const Environment& environment, const std::set<std::string>& given,
+                          LaunchSettings& settings) {
+  for (const OptionEntry& entry : kOptions) {
+    if (entry.variable == nullptr || given.contains(entry.name)) continue;
+    const auto found = environment.find(entry.variable);
+    if (found == environment.end() || found->second.empty()) continue;
+    const std::string fault = entry.reader != nullptr
+                                  ? entry.reader(found->second, entry.variable, settings)
+                                  : ReadTelnetValue(found->second, entry.variable, settings);
+    if (!fault.empty()) return std::string(entry.variable) + ": " + fault;
+  }
+  ReadComVariables(environment, settings);
+  return {};
+}
+
+std::optional<ProgramAction> SysopCommand(std::string_view name) {
+  if (name == "watch") return ProgramAction::Watch;
+  if (name == "nodes") return ProgramAction::Nodes;
+  if (name == "poll") return ProgramAction::Poll;
+  return std::nullopt;
+}
+
+}  // namespace
+
+Environment ReadEnvironment() {
+  Environment environment;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) continue;
+    environment.emplace(text.substr(0, equals), text.substr(equals + 1));
+  }
+  return environment;
+}
+
+CommandLine ReadCommandLine(const std::vector<std::string>& arguments,
+                            const Environment& environment) {
+  CommandLine result;
+  std::set<std::string> given;
+  if (!arguments.empty()) {
+    if (const std::optional<ProgramAction> command = SysopCommand(arguments.front())) {
+      result.action = *command;
+      result.arguments.assign(arguments.begin() + 1, arguments.end());
+      const std::string fault = ReadVariables(environment, given, result.settings);
+      return fault.empty() ? result : Bad(fault);
+    }
+  }
+  std::vector<std::string> copies = arguments;
+  copies.insert(copies.begin(), "pollwright");
+  std::vector<char*> argv;
+  for (std::string& copy : copies) argv.push_back(copy.data());
+  argv.push_back(nullptr);
+  std::string fault;
+  if (!ReadOptions(argv, result, given, fault)) return Bad(fault);
+  if (result.action != ProgramAction::RunDoor) return result;
+  fault = ReadArguments(argv, result, given);
+  if (fault.empty()) fault = ReadVariables(environment, given, result.settings);
+  return fault.empty() ? result : Bad(fault);
+}
+
+}  // namespace pollwright

@@ -1,0 +1,40 @@
+// The door's command line, `pollwright [OPTIONS] [DROPFILE]`, and the sysop commands that
+// share the executable (`pollwright watch|nodes|poll ...`), read together with the
+// environment into one LaunchSettings value. A bad option or value is one line naming it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/launch_settings.h"
+
+namespace pollwright {
+
+// The process environment, read once: variable name to value.
+using Environment = std::map<std::string, std::string, std::less<>>;
+Environment ReadEnvironment();
+
+enum class ProgramAction { RunDoor, Help, Version, BadCommandLine, Watch, Nodes, Poll };
+
+inline constexpr int kBadCommandLineStatus = 2;
+inline constexpr std::string_view kUsageHint = "Try 'pollwright --help' for more information.";
+
+struct CommandLine {
+  ProgramAction action = ProgramAction::RunDoor;
+  LaunchSettings settings;
+  std::vector<std::string> arguments;  // a sysop command's own arguments, after its name
+  std::string error;                   // BadCommandLine: the option (or variable) and the fault
+};
+
+// `arguments` are the program's arguments after its name. Options win over their variables
+// in `environment`; nothing is opened.
+CommandLine ReadCommandLine(const std::vector<std::string>& arguments,
+                            const Environment& environment);
+
+// The --help text: one line per option, no line wider than 79 columns.
+std::string_view UsageText();
+
+}  // namespace pollwright
