@@ -2,93 +2,11 @@
 // on a pseudo-terminal whose far end a reader thread drains, as a terminal would. The time
 // reported is the presenting thread's processor time per Present (target: under 1 ms).
 #include <benchmark/benchmark.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <ctime>
-#include <memory>
-#include <stdexcept>
-#include <string>
-#include <thread>
-
-#include "doorkit/platform/curses_console.h"
-#include "doorkit/screen/text_screen.h"
+#include "bench/drained_terminal.h"
 
 namespace pollwright {
 namespace {
-
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Rows 1-23 filled so that every cell differs between the two variants: a new glyph in
-// every cell, and a new attribute every `run` cells (1: every cell in other colours than
-// its neighbours, the worst case; 10: a screen of coloured words; 80: one colour a row).
-TextScreen FilledScreen(int variant, int run) {
-  TextScreen screen;
-  for (int row = 1; row <= 23; ++row) {
-    for (int column = 1; column <= 80; ++column) {
-      const int n = row * 80 + column + variant;
-      const int attribute = (((row * 80 + column - 1) / run) * 7 + variant * 3) % 256;
-      screen.Set(row, column, Cell{static_cast<std::uint8_t>(n % 256),
-                                   static_cast<std::uint8_t>(attribute)});
-    }
-  }
-  screen.WriteCells(24, 1, "status", 0x70);
-  screen.SetVisibleCursor(12, 40 + variant);
-  return screen;
-}
-
-class DrainedTerminal {
- public:
-  DrainedTerminal() {
-    int slave = -1;
-    char name[256] = {};
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    if (openpty(&master_, &slave, name, nullptr, &size) != 0) {
-      throw std::runtime_error("openpty");
-    }
-    slave_ = slave;
-    path_ = name;
-    reader_ = std::thread([this] {
-      char buffer[65536];
-      while (!stop_) {
-        pollfd ready{master_, POLLIN, 0};
-        if (poll(&ready, 1, 20) <= 0) continue;
-        if (read(master_, buffer, sizeof buffer) <= 0) return;
-      }
-    });
-  }
-  ~DrainedTerminal() {
-    stop_ = true;
-    reader_.join();
-    close(slave_);
-    close(master_);
-  }
-  // The console on this terminal, or null (the benchmark skipped) when it cannot open.
-  std::unique_ptr<CursesConsole> OpenConsole(benchmark::State& state) {
-    setenv("TERM", "xterm-256color", 1);
-    std::string error;
-    auto console = CursesConsole::Open(path_, error);
-    if (!console) state.SkipWithError(error.c_str());
-    return console;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-  std::string path_;
-  std::atomic<bool> stop_{false};
-  std::thread reader_;
-};
 
 void BM_PresentWholeCallerArea(benchmark::State& state) {
   DrainedTerminal terminal;

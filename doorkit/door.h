@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,8 +92,12 @@ class Door {
 
  private:
   // One pass of giving the processor away: flush the line, draw the console, block until
-  // input or the next tick.
-  void Idle();
+  // input, a hang-up, or tick `wakeTick` (at the latest a minute on, a second on where the
+  // carrier has to be polled).
+  void WaitForInput(std::uint32_t wakeTick);
+  // The tick at which door second `second` + `ahead` begins (at least one second on), or
+  // kTicksPerDay when that is past midnight.
+  static std::uint32_t WakeTickAfter(std::int32_t second, std::int32_t ahead);
   // Sends what the line holds and draws the console, as of tick `tick`.
   void FlushAndPresent(std::uint32_t tick);
   // FlushAndPresent when the tick count has moved on since the last time.
@@ -110,6 +115,9 @@ class Door {
   // Door seconds since the set-up, across midnight, at door second `now`.
   std::int32_t ElapsedSeconds(std::int32_t now);
   void WriteMinutesField(std::int32_t secondsLeft);
+  // Door seconds from a time check that found `secondsLeft` until the next one can show or
+  // decide something new: the minutes field, the low-time warning, the time-out.
+  std::int32_t SecondsUntilTimeChange(std::int32_t secondsLeft) const;
   void DrawStatusFields();
   void OpenLine(std::int16_t& commMode);
   [[noreturn]] void ReportOpenFailure(const std::string& error);
@@ -117,6 +125,16 @@ class Door {
   // pass, so the time used keeps counting after the tick count restarts at midnight.
   std::int32_t lastPollSecond_ = 0;
   std::int32_t midnightSeconds_ = 0;
+  // The tick at which the routine time check next has something new to do, as of the last one.
+  std::uint32_t TimeChangeTick() const;
+  // What the last routine time check found: its door second and the seconds left.
+  std::int32_t timeCheckSecond_ = 0;
+  std::int32_t timeCheckLeft_ = 0;
+  // The minutes field as last formatted, for the minutes it shows (formatted again only when
+  // they change; the time check runs after every print).
+  std::string minutesField_;
+  std::int64_t minutesFormatted_ = std::numeric_limits<std::int64_t>::min();
+  std::uint64_t minutesFieldRow_ = 0;  // the row's generation right after the field was written
   // End of session core
 
   // Key input and sysop state

@@ -3,6 +3,7 @@
 #include "doorkit/door.h"
 
 #include <cstdlib>
+#include <limits>
 #include <iostream>
 #include <string>
 
@@ -30,6 +31,7 @@ void Door::DoorInit(const DoorText& texts, const DoorSettings& settings, std::in
   for (int i = 1; i < DoorText::kEntries; ++i) text_.entries[i] = texts.entries[i];
   for (int i = 1; i < DoorSettings::kEntries; ++i) settings_.entries[i] = settings.entries[i];
   lastTextRow_ = settings_[SettingEntry::TextAreaRows];
+  minutesFormatted_ = std::numeric_limits<std::int64_t>::min();  // the suffix may differ
 
   // 3. The video buffer is always TextScreen; a multitasker only adds shadowing.
   const int version = platform_.multitasker.Version();

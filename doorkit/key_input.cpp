@@ -3,6 +3,7 @@
 // the flush of pending input.
 #include "doorkit/door.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -42,7 +43,8 @@ std::int16_t Door::DoorWaitKey() {
   for (;;) {
     const std::int16_t waiting = DoorKeyWaiting();
     if (waiting != 0) return waiting;
-    std::int32_t now = DoorSecond();
+    const std::int32_t second = DoorSecond();
+    std::int32_t now = second;
     DoorPoll(0);
     // Across midnight the count restarts; a clock set back a little is no new day (and must
     // not count as a day of idleness).
@@ -63,7 +65,9 @@ std::int16_t Door::DoorWaitKey() {
       DoorHangUp();
       DoorExit();
     }
-    Idle();
+    const std::int32_t nextIdleStep =
+        warned ? idleLimit_ + 1 : idleLimit_ - kIdleWarningLead + 1;
+    WaitForInput(std::min(TimeChangeTick(), WakeTickAfter(second, nextIdleStep - idle)));
   }
 }
 
@@ -80,7 +84,7 @@ std::string Door::DoorWaitAnyKey() {
   for (;;) {
     std::string key = DoorInkey();
     if (!key.empty()) return key;
-    Idle();
+    WaitForInput(TimeChangeTick());
   }
 }
 

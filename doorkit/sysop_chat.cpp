@@ -79,7 +79,7 @@ bool Door::ChatPass(std::string& line, ChatTypist& typist, std::string& pendingR
   } else {
     DoorPrint(key);
   }
-  if (nobodyTyped) Idle();
+  if (nobodyTyped) WaitForInput(TimeChangeTick());
   return true;
 }
 

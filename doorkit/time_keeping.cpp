@@ -3,6 +3,8 @@
 #include "doorkit/door.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <limits>
 #include <string>
 
@@ -14,6 +16,8 @@ namespace {
 constexpr int kMinutesRow = 25;
 constexpr int kMinutesColumn = 72;
 constexpr int kExceededColumn = 70;
+// What the minutes field shows while the time is not counted (any count of minutes is more).
+constexpr std::int64_t kPausedShown = std::numeric_limits<std::int64_t>::min() + 1;
 
 }  // namespace
 
@@ -52,6 +56,8 @@ void Door::DoorPoll(int mode) {
   const std::int32_t left = static_cast<std::int32_t>(std::clamp<std::int64_t>(
       wide, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
   WriteMinutesField(left);
+  timeCheckSecond_ = static_cast<std::int32_t>(tick / kTicksPerSecond);
+  timeCheckLeft_ = left;
   PresentIfDue(tick);
   if (left <= 0) DoorTimeOut();
 
@@ -63,17 +69,47 @@ void Door::DoorPoll(int mode) {
   }
 }
 
+std::uint32_t Door::TimeChangeTick() const {
+  return WakeTickAfter(timeCheckSecond_, SecondsUntilTimeChange(timeCheckLeft_));
+}
+
+std::int32_t Door::SecondsUntilTimeChange(std::int32_t secondsLeft) const {
+  // The time-out comes when nothing is left.
+  std::int32_t ahead = std::max(secondsLeft, 1);
+  // The minutes shown, secondsLeft / 60 + 1, drop when the count passes below a multiple of 60.
+  if (settings_[SettingEntry::StatusLineOn] != 0 && settings_[SettingEntry::TimeCounting] == 1 &&
+      secondsLeft > 0) {
+    ahead = std::min(ahead, secondsLeft % kSecondsPerMinute + 1);
+  }
+  const std::int16_t lowTime = settings_[SettingEntry::LowTimeSeconds];
+  if (!lowTimeWarned_ && lowTime > 0 && secondsLeft >= lowTime) {
+    ahead = std::min(ahead, secondsLeft - lowTime + 1);
+  }
+  return ahead;
+}
+
+// Runs after every print: the field is formatted again only when what it shows changes, and
+// written again only then or when something else has written over its row.
 void Door::WriteMinutesField(std::int32_t secondsLeft) {
   if (settings_[SettingEntry::StatusLineOn] == 0) return;
-  std::string field;
-  if (settings_[SettingEntry::TimeCounting] == 1) {
-    const std::int32_t minutes = secondsLeft / kSecondsPerMinute + 1;
-    field = (minutes >= 0 ? " " : "") + std::to_string(minutes) +
-            text_[TextEntry::MinutesSuffixText];
-  } else {
-    field = text_[TextEntry::PausedText];
+  const bool counting = settings_[SettingEntry::TimeCounting] == 1;
+  const std::int64_t shown = counting ? secondsLeft / kSecondsPerMinute + 1 : kPausedShown;
+  if (shown == minutesFormatted_ && screen_.RowGeneration(kMinutesRow) == minutesFieldRow_) return;
+  if (shown != minutesFormatted_) {
+    minutesFormatted_ = shown;
+    if (!counting) {
+      minutesField_ = text_[TextEntry::PausedText];
+    } else {
+      std::array<char, 24> number{};
+      char* end = number.data();
+      if (shown >= 0) *end++ = ' ';
+      end = std::to_chars(end, number.data() + number.size(), shown).ptr;
+      minutesField_.assign(number.data(), end);
+      minutesField_ += text_[TextEntry::MinutesSuffixText];
+    }
   }
-  screen_.WriteCells(kMinutesRow, kMinutesColumn, field, StatusAttribute());
+  screen_.WriteCells(kMinutesRow, kMinutesColumn, minutesField_, StatusAttribute());
+  minutesFieldRow_ = screen_.RowGeneration(kMinutesRow);
 }
 
 void Door::DoorTimeOut() {

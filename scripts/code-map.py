@@ -7,7 +7,7 @@ import re
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 FOLDERS = ["app", "app/shared", "app/dropfile", "app/store", "app/screens", "doorkit",
            "doorkit/screen", "doorkit/devices", "doorkit/platform", "charset", "serial",
-           "tests/support", "bench", "fuzz"]
+           "tests/support", "bench", "bench/table", "bench/baselines", "fuzz"]
 
 
 def first_sentence(path):
@@ -15,6 +15,8 @@ def first_sentence(path):
     for line in path.read_text(encoding="utf-8", errors="replace").splitlines():
         if line.startswith("//"):
             lines.append(line[2:].strip())
+        elif line.startswith("/*") or (lines and line.startswith(" *")):
+            lines.append(line[2:].replace("*/", "").strip())
         elif line.startswith("#!") or (line.startswith('"""') and not lines):
             continue
         elif lines or line.strip():
@@ -33,7 +35,7 @@ def main():
         print(f"\n`{folder}/`\n")
         stems = {}
         for path in sorted(directory.iterdir()):
-            if path.suffix in (".h", ".cpp") and path.is_file():
+            if path.suffix in (".h", ".cpp", ".c") and path.is_file():
                 stems.setdefault(path.stem, []).append(path)
         for stem, paths in stems.items():
             header = next((p for p in paths if p.suffix == ".h"), paths[0])

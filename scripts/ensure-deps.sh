@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev libvterm-dev faketime "$@")
+          libncurses-dev libvterm-dev faketime strace python3 "$@")
 
 missing=()
 for p in "${packages[@]}"; do

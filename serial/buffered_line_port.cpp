@@ -18,6 +18,8 @@ constexpr std::chrono::milliseconds kWriteSlice{100};
 // A purge reads and discards at most this much from a flooding line.
 constexpr std::size_t kPurgeLimit = 1 << 20;
 constexpr short kHangUpEvents = POLLHUP | POLLERR | POLLNVAL;
+// A line found empty is looked at again after this long even without word from the wait.
+constexpr std::chrono::milliseconds kLookAgain{55};
 }  // namespace
 
 BufferedLinePort::BufferedLinePort(int readFd, int writeFd) : readFd_(readFd), writeFd_(writeFd) {
@@ -28,6 +30,11 @@ BufferedLinePort::BufferedLinePort(int readFd, int writeFd) : readFd_(readFd), w
 }
 
 void BufferedLinePort::SendText(std::string_view text) {
+  // The usual short text that fits: one append.
+  if (open_ && !hungUp_ && text.size() < kOutputCapacity - output_.size()) {
+    output_.append(text);
+    return;
+  }
   while (!text.empty()) {
     if (!open_ || hungUp_) {
       output_.clear();
@@ -47,16 +54,24 @@ void BufferedLinePort::Flush() {
 }
 
 bool BufferedLinePort::DataWaiting() {
-  if (received_.Empty()) ReadAvailable();
+  if (received_.Empty() && LookDue()) ReadAvailable();
   return !received_.Empty();
+}
+
+bool BufferedLinePort::LookDue() const {
+  return lookDue_ || std::chrono::steady_clock::now() - lastLook_ >= kLookAgain;
 }
 
 std::uint8_t BufferedLinePort::ReadByte() { return received_.Pop(); }
 
 bool BufferedLinePort::CarrierLost() {
   if (!open_) return false;
-  ReadAvailable();
-  PollHangUp();
+  if (LookDue()) ReadAvailable();
+  // A read shows the end of the line (end of file, an error); a full receive buffer, which
+  // cannot be read into, and a second descriptor for writing, which is not waited on, are asked.
+  if (received_.Space() == 0 || writeFd_ != readFd_) PollHangUp();
+  // After a hang-up what is left is read out, up to the end that stops the waits on it.
+  if (hungUp_ && !readEnded_) ReadAvailable();
   return hungUp_ || CarrierSignalOff();
 }
 
@@ -85,15 +100,28 @@ std::size_t BufferedLinePort::ReadAvailable() {
     if (n > 0) {
       received_.Accept(std::span<const std::uint8_t>(chunk.data(), static_cast<std::size_t>(n)));
       total += static_cast<std::size_t>(n);
+      // Less than asked for: the descriptor held no more just now.
+      if (static_cast<std::size_t>(n) < room) {
+        Looked();
+        break;
+      }
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      Looked();
+      break;
+    }
     // End of file, or an error such as EIO from a terminal whose far side hung up.
     readEnded_ = true;
     hungUp_ = true;
   }
   return total;
+}
+
+void BufferedLinePort::Looked() {
+  lookDue_ = false;
+  lastLook_ = std::chrono::steady_clock::now();
 }
 
 void BufferedLinePort::PollHangUp() {

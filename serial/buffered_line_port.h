@@ -25,6 +25,7 @@ class BufferedLinePort : public LinePort {
   void SendText(std::string_view text) override;
   void Flush() override;
   bool DataWaiting() override;
+  void InputMayHaveArrived() override { lookDue_ = true; }
   std::uint8_t ReadByte() override;
   bool CarrierLost() override;
   void PurgeInput() override;
@@ -50,6 +51,11 @@ class BufferedLinePort : public LinePort {
  private:
   // Reads what is waiting, as much as the receive buffer has room for; answers the byte count.
   std::size_t ReadAvailable();
+  // True when the descriptors may have something new to show: the wait said so, or the
+  // last look is a tick old.
+  bool LookDue() const;
+  // The descriptor was found empty just now.
+  void Looked();
   // Notices a hang-up the descriptors report without a read or write.
   void PollHangUp();
   void WriteOut();
@@ -68,6 +74,10 @@ class BufferedLinePort : public LinePort {
   // door down to one stall limit per buffer.
   bool stalled_ = false;
   std::chrono::milliseconds stallLimit_ = kDefaultStallLimit;
+  // The descriptors showed nothing more at `lastLook_`; until the wait reports them ready or
+  // a tick has passed, looking again would only cost a system call that finds nothing.
+  bool lookDue_ = true;
+  std::chrono::steady_clock::time_point lastLook_{};
   ReceiveBuffer received_;
   std::string output_;
 };

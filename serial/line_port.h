@@ -22,8 +22,18 @@ class LinePort {
   virtual void SendText(std::string_view text) = 0;
   // Writes out everything queued (without blocking forever on a dead caller).
   virtual void Flush() = 0;
-  // True while a received byte is unread. Never blocks.
+  // True while a received byte is unread. Never blocks. A line found empty is looked at again
+  // once the door's wait says its descriptor is ready, or a little later (about a tick).
   virtual bool DataWaiting() = 0;
+  // The door's wait found the descriptor readable or hung up: look at it at the next chance.
+  virtual void InputMayHaveArrived() {}
+  // True when the carrier can drop without the descriptor showing it (a modem's DCD line),
+  // so the door must look at it now and then even while nothing arrives.
+  virtual bool CarrierNeedsPolling() const { return false; }
+  // True while the line holds received bytes it will hand over by itself within a few ticks,
+  // though nothing more arrives (the start of a character waiting for the rest of it), so the
+  // door must ask again soon.
+  virtual bool HoldsInput() const { return false; }
   // The oldest unread byte; called only after DataWaiting() answered true.
   virtual std::uint8_t ReadByte() = 0;
   // True when the caller's carrier is gone; false on a closed port.

@@ -21,6 +21,9 @@ class LineStage : public LinePort {
   void SendText(std::string_view text) override { next_->SendText(text); }
   void Flush() override { next_->Flush(); }
   bool DataWaiting() override { return next_->DataWaiting(); }
+  void InputMayHaveArrived() override { next_->InputMayHaveArrived(); }
+  bool CarrierNeedsPolling() const override { return next_->CarrierNeedsPolling(); }
+  bool HoldsInput() const override { return next_->HoldsInput(); }
   std::uint8_t ReadByte() override { return next_->ReadByte(); }
   bool CarrierLost() override { return next_->CarrierLost(); }
   void SetDtr(bool on) override { next_->SetDtr(on); }
@@ -30,6 +33,7 @@ class LineStage : public LinePort {
 
  protected:
   LinePort& Next() { return *next_; }
+  const LinePort& Next() const { return *next_; }
 
  private:
   std::unique_ptr<LinePort> next_;

@@ -22,6 +22,8 @@ class TtyDevicePort final : public BufferedLinePort {
   // DTR low or high; a device without modem lines refuses, and nothing happens.
   void SetDtr(bool on) override;
   void Close() override;
+  // The DCD line drops without the descriptor showing it.
+  bool CarrierNeedsPolling() const override { return modemLinesReported_; }
 
  private:
   TtyDevicePort(int fd, bool modemLinesReported, int foundModemLines);

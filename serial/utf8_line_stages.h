@@ -22,6 +22,7 @@ class Utf8InputStage final : public LineStage {
   using LineStage::LineStage;
 
   bool DataWaiting() override;
+  bool HoldsInput() const override { return decoder_.Holding() || Next().HoldsInput(); }
   std::uint8_t ReadByte() override;
   void PurgeInput() override;
 

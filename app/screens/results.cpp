@@ -20,11 +20,6 @@ namespace {
 enum class Next { StartOver, ReturnToMenu };
 
 // The votes of one topic: the number of voters and how many chose each choice.
-struct VoteTally {
-  std::int16_t voters = 0;
-  std::array<std::int16_t, TopicRecord::kChoices> counters{};
-};
-
 void DrawHeading(PollApp& app) {
   const ProgramColours& c = app.colours;
   app.door.DoorCls();
@@ -70,13 +65,9 @@ int ShowTopic(PollApp& app, const TopicRecord& topic) {
 bool CountVotes(PollApp& app, int n, VoteTally& tally, StoreError& error) {
   std::optional<VoteFile> votes = VoteFile::Open(app.directory, n, error);
   if (!votes) return false;
-  tally.voters = votes->VoteCount(error);
-  if (!error.ok) return false;
-  for (int i = 1; i <= tally.voters; ++i) {
-    const VoteRecord vote = votes->ReadVote(i, error);
-    if (!error.ok) return false;
-    if (vote.ChoiceDigit >= '1' && vote.ChoiceDigit <= '6') ++tally.counters[vote.ChoiceDigit - '1'];
-  }
+  const std::optional<VoteTally> counted = votes->Tally(error);
+  if (!counted) return false;
+  tally = *counted;
   return true;
 }
 

@@ -14,27 +14,37 @@ constexpr int kVotesPerRead = 4096;
 
 // Looks through every vote record for `name` under a lock the caller holds; nothing when the
 // file cannot be read (`error` says why).
-std::optional<bool> FindVoter(const DataFile& file, const DataFile::Lock& lock,
-                              std::string_view name, StoreError& error) {
-  const std::string_view wanted =
-      WithoutTrailingSpaces(name.substr(0, std::min(name.size(), VoteRecord::kNameWidth)));
+// Hands `visit` the bytes of the vote records under `lock`, a block of whole records at a time
+// (the last record may be short), until it answers true; then true. Empty on a failed read.
+template <typename Visit>
+std::optional<bool> VisitVoteBlocks(const DataFile& file, const DataFile::Lock& lock,
+                                    StoreError& error, Visit visit) {
   StoreError failure;
   const int count = file.RecordCount(lock, failure);
   for (int first = 1; failure.ok && first <= count; first += kVotesPerRead) {
     const std::optional<std::string> bytes =
         file.ReadRecords(lock, first, std::min(kVotesPerRead, count - first + 1), failure);
     if (!bytes) break;
-    const std::string_view records(*bytes);
-    for (std::size_t at = 0; at < records.size(); at += VoteRecord::kSize) {
-      const std::string_view voter = records.substr(at, VoteRecord::kNameWidth);
-      if (WithoutTrailingSpaces(voter) == wanted) return true;
-    }
+    if (visit(std::string_view(*bytes))) return true;
   }
   if (!failure.ok) {
     error = failure;
     return std::nullopt;
   }
   return false;
+}
+
+std::optional<bool> FindVoter(const DataFile& file, const DataFile::Lock& lock,
+                              std::string_view name, StoreError& error) {
+  const std::string_view wanted =
+      WithoutTrailingSpaces(name.substr(0, std::min(name.size(), VoteRecord::kNameWidth)));
+  return VisitVoteBlocks(file, lock, error, [&](std::string_view records) {
+    for (std::size_t at = 0; at < records.size(); at += VoteRecord::kSize) {
+      const std::string_view voter = records.substr(at, VoteRecord::kNameWidth);
+      if (WithoutTrailingSpaces(voter) == wanted) return true;
+    }
+    return false;
+  });
 }
 
 }  // namespace
@@ -122,6 +132,24 @@ VoteOutcome VoteFile::AppendVoteIfNotVoted(std::string_view name, char digit,
   if (written.ok) return VoteOutcome::Stored;
   error = written;
   return VoteOutcome::Failed;
+}
+
+std::optional<VoteTally> VoteFile::Tally(StoreError& error) const {
+  const std::optional<DataFile::Lock> lock = file_.LockForReading(error);
+  if (!lock) return std::nullopt;
+  VoteTally tally;
+  tally.voters = file_.RecordCount(*lock, error);
+  if (!error.ok) return std::nullopt;
+  // The digit is read where it stands in each record; a record cut short before it has none.
+  const std::optional<bool> read = VisitVoteBlocks(file_, *lock, error, [&](std::string_view records) {
+    for (std::size_t at = VoteRecord::kNameWidth; at < records.size(); at += VoteRecord::kSize) {
+      const char digit = records[at];
+      if (digit >= '1' && digit <= '6') ++tally.counters[static_cast<std::size_t>(digit - '1')];
+    }
+    return false;
+  });
+  if (!read) return std::nullopt;
+  return tally;
 }
 
 VoteRecord VoteFile::ReadVote(int i, StoreError& error) const {

@@ -7,6 +7,7 @@
 // plain words for the caller and the status row.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -55,6 +56,13 @@ std::string VoteFileName(int topicNumber);
 
 enum class VoteOutcome { Stored, AlreadyVoted, Failed };
 
+// The votes of one topic: how many records, and how many name each choice ('1' to '6'); a
+// record whose digit names no choice counts only as a voter.
+struct VoteTally {
+  std::int16_t voters = 0;
+  std::array<std::int16_t, TopicRecord::kChoices> counters{};
+};
+
 class VoteFile {
  public:
   // Opens (creating it empty when missing) the vote file of topic `topicNumber`.
@@ -76,6 +84,9 @@ class VoteFile {
   // vote twice on a topic.
   VoteOutcome AppendVoteIfNotVoted(std::string_view name, char digit, StoreError& error);
   VoteRecord ReadVote(int i, StoreError& error) const;
+  // Every record read under one lock, the digit taken in place; empty (with `error`) when the
+  // file cannot be read.
+  std::optional<VoteTally> Tally(StoreError& error) const;
   void Close();
 
  private:

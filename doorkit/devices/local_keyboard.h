@@ -21,6 +21,8 @@ class LocalKeyboard {
   virtual int ReadLocalKey() = 0;
   // The descriptor to wait on for keys, or -1 when there is no keyboard.
   virtual int Descriptor() const = 0;
+  // The door's wait found the descriptor readable or hung up.
+  virtual void InputMayHaveArrived() {}
 };
 
 }  // namespace pollwright

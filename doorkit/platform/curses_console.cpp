@@ -269,6 +269,7 @@ void CursesConsole::Resume() {
   doupdate();
   suspended_ = false;
   drawnValid_ = false;
+  lookDue_ = true;
 }
 
 void CursesConsole::Close() {

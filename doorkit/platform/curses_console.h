@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -44,6 +45,7 @@ class CursesConsole final : public SysopConsole {
   bool AltKeyDown() override;
   int ReadLocalKey() override;
   int Descriptor() const override;
+  void InputMayHaveArrived() override { lookDue_ = true; }
 
  private:
   // One decoded key: its key text (a code page 437 byte, or NUL and a scan code) and whether
@@ -108,6 +110,11 @@ class CursesConsole final : public SysopConsole {
   bool drawnValid_ = false;
   const TextScreen* drawnScreen_ = nullptr;
   std::uint64_t drawnGeneration_ = 0;
+
+  // The terminal had nothing more to give at `lastLook_`: until the door's wait reports its
+  // descriptor ready, or a tick has passed, asking ncurses again would only cost system calls.
+  bool lookDue_ = true;
+  std::chrono::steady_clock::time_point lastLook_{};
 
   std::deque<Key> keys_;
   std::optional<Input> heldInput_;

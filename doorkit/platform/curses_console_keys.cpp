@@ -16,6 +16,8 @@ namespace pollwright {
 namespace {
 
 constexpr int kEsc = 27;
+// A terminal found without keys is asked again after this long even without word from the wait.
+constexpr std::chrono::milliseconds kLookAgain{55};
 constexpr int kBackspace = 8;
 constexpr int kEnter = 13;
 
@@ -152,6 +154,10 @@ bool CursesConsole::NextInput(Input& input) {
 // after it was typed with Alt.
 void CursesConsole::Collect() {
   if (closed_ || suspended_ || lost_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (!lookDue_ && now - lastLook_ < kLookAgain) return;
+  lookDue_ = false;
+  lastLook_ = now;
   const Scope scope(*this);
   Input input;
   while (NextInput(input)) {

@@ -1,16 +1,36 @@
-// SIGHUP and SIGTERM set a flag. A signal handler can reach nothing but static storage, so
-// the flag is the one static object here: an atomic set by the handler and read by the door.
+// SIGHUP and SIGTERM set a flag and write a byte to a pipe. A signal handler can reach nothing
+// but static storage, so what it needs is the one static object here: the flag the door reads
+// and the pipe end the handler writes to.
 #include "doorkit/platform/signal_termination_flag.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace pollwright {
 namespace {
 
-volatile std::sig_atomic_t& TerminationRequested() {
-  static volatile std::sig_atomic_t requested = 0;
-  return requested;
+struct HandlerState {
+  volatile std::sig_atomic_t requested = 0;
+  volatile std::sig_atomic_t wakeWrite = -1;
+};
+
+HandlerState& Handler() {
+  static HandlerState state;
+  return state;
 }
 
-extern "C" void OnTerminationSignal(int) { TerminationRequested() = 1; }
+extern "C" void OnTerminationSignal(int) {
+  HandlerState& state = Handler();
+  state.requested = 1;
+  const int savedErrno = errno;
+  const char byte = 1;
+  if (state.wakeWrite >= 0) {
+    [[maybe_unused]] const ssize_t n = write(state.wakeWrite, &byte, 1);
+  }
+  errno = savedErrno;
+}
 
 // No SA_RESTART: the signal interrupts a blocking poll() or read, so the door wakes at once.
 void Install(int signalNumber, struct sigaction& previous) {
@@ -24,7 +44,13 @@ void Install(int signalNumber, struct sigaction& previous) {
 }  // namespace
 
 SignalTerminationFlag::SignalTerminationFlag() {
-  TerminationRequested() = 0;
+  Handler().requested = 0;
+  int ends[2];
+  // Without the pipe a request still ends the next wait, as any signal interrupts it.
+  if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
+    wakeRead_ = ends[0];
+    Handler().wakeWrite = ends[1];
+  }
   Install(SIGHUP, previousHangUp_);
   Install(SIGTERM, previousTerminate_);
 }
@@ -32,8 +58,12 @@ SignalTerminationFlag::SignalTerminationFlag() {
 SignalTerminationFlag::~SignalTerminationFlag() {
   sigaction(SIGHUP, &previousHangUp_, nullptr);
   sigaction(SIGTERM, &previousTerminate_, nullptr);
+  if (wakeRead_ < 0) return;
+  close(Handler().wakeWrite);
+  Handler().wakeWrite = -1;
+  close(wakeRead_);
 }
 
-bool SignalTerminationFlag::Requested() const { return TerminationRequested() != 0; }
+bool SignalTerminationFlag::Requested() const { return Handler().requested != 0; }
 
 }  // namespace pollwright

@@ -1,6 +1,7 @@
 // The hang-up and terminate signals as the kit's termination flag: while an instance exists,
-// SIGHUP and SIGTERM only set the flag and interrupt the wait in progress, so the session
-// ends through its normal exit (as on a lost carrier) with the line and terminal put back.
+// SIGHUP and SIGTERM only set the flag and make a pipe readable, so the wait in progress, or
+// one about to begin, ends and the session ends through its normal exit (as on a lost
+// carrier) with the line and terminal put back.
 #pragma once
 
 #include <csignal>
@@ -17,8 +18,10 @@ class SignalTerminationFlag final : public TerminationFlag {
   SignalTerminationFlag& operator=(const SignalTerminationFlag&) = delete;
 
   bool Requested() const override;
+  int Descriptor() const override { return wakeRead_; }
 
  private:
+  int wakeRead_ = -1;  // the pipe's read end; the handler writes to the other
   struct sigaction previousHangUp_{};
   struct sigaction previousTerminate_{};
 };

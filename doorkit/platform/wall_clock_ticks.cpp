@@ -9,20 +9,37 @@ namespace {
 constexpr std::int64_t kTickNumerator = 1193182;       // timer input clock, Hz
 constexpr std::int64_t kTickDenominator = 65536000;    // 65536 counts a tick, per millisecond
 constexpr std::int64_t kMicrosecondsPerSecond = 1000000;
+constexpr std::int64_t kSecondsPerDay = 86400;
+constexpr std::time_t kMinute = 60;
+
+std::int64_t SecondOfDay(std::time_t moment) {
+  std::tm local{};
+  localtime_r(&moment, &local);
+  return local.tm_hour * 3600LL + local.tm_min * 60LL + local.tm_sec;
+}
 
 }  // namespace
 
 std::int64_t MicrosecondsOfDay(const std::timespec& moment) {
-  std::tm local{};
-  localtime_r(&moment.tv_sec, &local);
-  const std::int64_t seconds = local.tm_hour * 3600LL + local.tm_min * 60LL + local.tm_sec;
-  return seconds * kMicrosecondsPerSecond + moment.tv_nsec / 1000;
+  return SecondOfDay(moment.tv_sec) * kMicrosecondsPerSecond + moment.tv_nsec / 1000;
 }
 
-std::int64_t MicrosecondsOfDayNow() {
+std::int64_t TimeOfDay::MicrosecondsNow() {
   std::timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  return MicrosecondsOfDay(now);
+  return MicrosecondsAt(now);
+}
+
+std::int64_t TimeOfDay::MicrosecondsAt(const std::timespec& moment) {
+  const std::time_t intoMinute = moment.tv_sec - minuteStart_;
+  if (secondOfDayAtMinute_ < 0 || intoMinute < 0 || intoMinute >= kMinute) {
+    minuteStart_ = moment.tv_sec - ((moment.tv_sec % kMinute) + kMinute) % kMinute;
+    secondOfDayAtMinute_ = SecondOfDay(minuteStart_);
+  }
+  const std::int64_t second = secondOfDayAtMinute_ + (moment.tv_sec - minuteStart_);
+  // A zone whose offset has odd seconds reaches midnight inside a minute.
+  if (second >= kSecondsPerDay) return MicrosecondsOfDay(moment);
+  return second * kMicrosecondsPerSecond + moment.tv_nsec / 1000;
 }
 
 std::uint32_t TicksAt(std::int64_t microsecondsOfDay) {
@@ -39,6 +56,55 @@ std::int64_t TickStart(std::uint32_t tick) {
   return milliseconds * 1000;
 }
 
-std::uint32_t WallClockTicks::ReadTickCount() { return TicksAt(MicrosecondsOfDayNow()); }
+namespace {
+
+constexpr long kNanosecondsPerSecond = 1000000000;
+
+bool Before(const std::timespec& a, const std::timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// `moment` moved by `nanoseconds` (which may be negative, at most a second either way).
+std::timespec Shifted(std::timespec moment, long nanoseconds) {
+  moment.tv_nsec += nanoseconds;
+  if (moment.tv_nsec >= kNanosecondsPerSecond) {
+    moment.tv_nsec -= kNanosecondsPerSecond;
+    ++moment.tv_sec;
+  } else if (moment.tv_nsec < 0) {
+    moment.tv_nsec += kNanosecondsPerSecond;
+    --moment.tv_sec;
+  }
+  return moment;
+}
+
+}  // namespace
+
+WallClockTicks::WallClockTicks() {
+  std::timespec step{};
+  // Without a coarse clock (or with a step too large to help) every reading is exact.
+  if (clock_getres(CLOCK_REALTIME_COARSE, &step) == 0 && step.tv_sec == 0) {
+    coarseStepNanoseconds_ = step.tv_nsec;
+  }
+}
+
+std::uint32_t WallClockTicks::ReadTickCount() {
+  if (coarseStepNanoseconds_ > 0) {
+    std::timespec coarse{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &coarse);
+    // The coarse clock is at most one step behind: still before the next tick by more than
+    // that, the count cannot have changed. A clock set back starts over with an exact reading.
+    if (Before(coarse, sameTickUntil_) && !Before(coarse, lastExact_)) return tick_;
+  }
+  std::timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const std::int64_t microseconds = timeOfDay_.MicrosecondsAt(now);
+  tick_ = TicksAt(microseconds);
+  // The next tick begins this many nanoseconds from now (the day's last tick ends at midnight).
+  const std::int64_t untilNext =
+      (tick_ + 1 >= kTicksPerDay ? 86400LL * 1000000 : TickStart(tick_ + 1)) - microseconds;
+  sameTickUntil_ = Shifted(now, static_cast<long>(untilNext * 1000) - 2 * coarseStepNanoseconds_);
+  lastExact_ = Shifted(now, -coarseStepNanoseconds_);
+  return tick_;
+}
 
 }  // namespace pollwright

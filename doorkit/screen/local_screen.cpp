@@ -51,6 +51,12 @@ void LocalScreen::PutText(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     if (state_.SeqState == SeqState::Text && !state_.InsertMode) {
+      // Colour and cursor sequences are most of a drawn screen's bytes.
+      if (text[i] == kEscape && i + 1 < text.size() && text[i + 1] == '[' &&
+          state_.MusicState == MusicState::None) {
+        i += TakeCsi(text.substr(i));
+        continue;
+      }
       const std::size_t written = WritePlainRun(text.substr(i));
       i += written;
       if (written > 0) continue;
@@ -150,8 +156,8 @@ std::size_t LocalScreen::WritePlainRun(std::string_view text) {
   std::size_t n = 0;
   while (n < limit && !IsTextControl(static_cast<std::uint8_t>(text[n]))) ++n;
   if (n == 0) return 0;
-  screen_.WriteCells(state_.CursorRow, state_.CursorColumn, text.substr(0, n),
-                     state_.CurrentAttribute);
+  screen_.WriteRun(state_.CursorRow, state_.CursorColumn, text.substr(0, n),
+                   state_.CurrentAttribute);
   state_.CursorColumn += static_cast<int>(n) - 1;
   AdvanceCursor();
   return n;

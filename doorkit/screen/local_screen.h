@@ -82,6 +82,9 @@ class LocalScreen final : public LocalScreenSink {
 
   // local_screen_ansi.cpp
   void StartCsi();
+  // At an ESC [ in plain text: the sequence's bytes in `text` (which starts at the ESC) taken
+  // up to its end, exactly as PutChar would take them one by one; how many were taken.
+  std::size_t TakeCsi(std::string_view text);
   void AnsiRule(std::uint8_t code);
   void AnsiFinal(std::uint8_t code);
   void StoreNumber();

@@ -26,6 +26,36 @@ void LocalScreen::StartCsi() {
   state_.CsiDigitSeen = false;
 }
 
+std::size_t LocalScreen::TakeCsi(std::string_view text) {
+  // What the text rule does with the ESC, then the '['.
+  state_.SeqState = SeqState::Escape;
+  state_.AvatarCount = 0;
+  StartCsi();
+  for (std::size_t i = 2; i < text.size(); ++i) {
+    const auto code = static_cast<std::uint8_t>(text[i]);
+    if (code >= '0' && code <= '9' && state_.CsiValue < kLargestBeforeDigit) {
+      state_.CsiValue = state_.CsiValue * 10 + (code - '0');
+      state_.CsiDigitSeen = true;
+      continue;
+    }
+    if (code == ';') {
+      StoreNumber();
+      continue;
+    }
+    if (code == 'm') {  // the commonest final, taken without the dispatch
+      state_.SeqState = SeqState::Text;
+      StoreNumber();
+      AttributeParameters();
+      return i + 1;
+    }
+    // Any other final byte, or one that ends the sequence otherwise: the rules byte by byte.
+    AnsiRule(code);
+    if (repeats_.Active()) FeedRepeats();
+    return i + 1;
+  }
+  return text.size();  // the sequence goes on in the next text
+}
+
 void LocalScreen::AnsiRule(std::uint8_t code) {
   LocalScreenState& s = state_;
   if (code >= '0' && code <= '9') {

@@ -16,10 +16,15 @@ void TextScreen::WriteCells(int row, int column, std::string_view text,
   if (first > last) return;
   Cell* cell = &cells_[IndexOf(row, first)];
   const char* byte = text.data() + (first - start);
+  // The status rows are rewritten with what they already hold on every time check: only a
+  // real change counts as one for the display.
+  bool changed = false;
   for (int c = first; c <= last; ++c) {
-    *cell++ = Cell{static_cast<std::uint8_t>(*byte++), attribute};
+    const Cell wanted{static_cast<std::uint8_t>(*byte++), attribute};
+    changed = changed || !(*cell == wanted);
+    *cell++ = wanted;
   }
-  ++generation_;
+  if (changed) Touched(row, row);
 }
 
 bool TextScreen::ClipRect(int& top, int& left, int& bottom, int& right) {
@@ -51,7 +56,7 @@ void TextScreen::ScrollRect(int top, int left, int bottom, int right, int lines,
                          rowStart(bottom) + kColumns);
       std::fill_n(rowStart(top), blanked, blank);
     }
-    ++generation_;
+    Touched(top, bottom);
     return;
   }
   if (up) {
@@ -65,7 +70,7 @@ void TextScreen::ScrollRect(int top, int left, int bottom, int right, int lines,
     }
     for (int row = top; row < top + lines; ++row) std::fill_n(rowStart(row), width, blank);
   }
-  ++generation_;
+  Touched(top, bottom);
 }
 
 void TextScreen::FillRect(int top, int left, int bottom, int right, Cell cell) {
@@ -74,14 +79,14 @@ void TextScreen::FillRect(int top, int left, int bottom, int right, Cell cell) {
   for (int row = top; row <= bottom; ++row) {
     std::fill_n(cells_.begin() + static_cast<long>(IndexOf(row, left)), width, cell);
   }
-  ++generation_;
+  Touched(top, bottom);
 }
 
 void TextScreen::Clear(std::uint8_t attribute) {
   cells_.fill(Cell{' ', attribute});
   visibleRow_ = 1;
   visibleColumn_ = 1;
-  ++generation_;
+  Touched(1, kRows);
 }
 
 void TextScreen::SetVisibleCursor(int row, int column) {

@@ -34,13 +34,20 @@ class TextScreen {
   void Set(int row, int column, Cell cell) {
     if (!Inside(row, column)) return;
     cells_[IndexOf(row, column)] = cell;
-    ++generation_;
+    Touched(row, row);
   }
 
   // Writes the bytes of `text` into consecutive cells of `row` from `column`, each with
   // `attribute`; bytes beyond column 80 are dropped. Every byte is a glyph: nothing is
   // interpreted. The cursor does not move.
   void WriteCells(int row, int column, std::string_view text, std::uint8_t attribute);
+  // The same for a run that lies wholly inside one row of the grid (the interpreter's text),
+  // without the clipping.
+  void WriteRun(int row, int column, std::string_view text, std::uint8_t attribute) {
+    Cell* cell = &cells_[IndexOf(row, column)];
+    for (const char byte : text) *cell++ = Cell{static_cast<std::uint8_t>(byte), attribute};
+    Touched(row, row);
+  }
 
   // Moves the rows of the rectangle (inclusive corners) up or down by `lines`; the uncovered
   // rows become spaces in `attribute`. `lines` at or above the height blanks the rectangle.
@@ -62,6 +69,11 @@ class TextScreen {
   // Grows on every change of a cell or of the visible cursor, so a display can tell cheaply
   // whether anything needs drawing.
   std::uint64_t Generation() const { return generation_; }
+  // The same for the cells of one row alone (the cursor aside), so a writer of a field can
+  // tell that nothing else has written over it.
+  std::uint64_t RowGeneration(int row) const {
+    return row >= 1 && row <= kRows ? rowGenerations_[static_cast<std::size_t>(row - 1)] : 0;
+  }
 
   // The characters of one row as bytes, for tests and diagnostics.
   std::string RowText(int row) const;
@@ -79,7 +91,14 @@ class TextScreen {
   std::array<Cell, kRows * kColumns> cells_;
   int visibleRow_ = 1;
   int visibleColumn_ = 1;
+  // A change of the cells of rows `top` to `bottom` (already inside the grid).
+  void Touched(int top, int bottom) {
+    ++generation_;
+    for (int row = top; row <= bottom; ++row) ++rowGenerations_[static_cast<std::size_t>(row - 1)];
+  }
+
   std::uint64_t generation_ = 0;
+  std::array<std::uint64_t, kRows> rowGenerations_{};
 };
 
 }  // namespace pollwright

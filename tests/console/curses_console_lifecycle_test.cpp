@@ -99,6 +99,7 @@ TEST(ConsoleHangUp, HungUpTerminalLeavesNoConsole) {
   ASSERT_GE(console->Descriptor(), 0);
 
   terminal.CloseMaster();
+  console->InputMayHaveArrived();  // as the door's wait reports the hung-up descriptor
   EXPECT_FALSE(console->LocalKeyWaiting());
   EXPECT_EQ(console->Descriptor(), -1);
   EXPECT_EQ(console->ReadLocalKey(), 0);

@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 
 #include "support/door_process.h"
+#include "support/wait_until.h"
 
 namespace pollwright::testing {
 namespace {
@@ -146,6 +153,123 @@ TEST(LiveSession, IdleCallerIsWarnedThenDisconnected) {
   const std::optional<int> status = door.WaitForExit(20s);
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(*status, 0);
+}
+
+// The process a wrapper (faketime) started, or the process itself when it has no child.
+pid_t WrappedProcess(pid_t pid) {
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  pid_t child = 0;
+  return children >> child ? child : pid;
+}
+
+// How often the process has gone to sleep and been woken since it started.
+long Sleeps(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+  }
+  return -1;
+}
+
+TEST(LiveSession, AnIdleDoorSleepsUntilItsScreenOrItsRulesCanChange) {
+  // 90 idle seconds at the menu pass in a little over two: the door may wake for the two or
+  // so changes of the minutes on the status row and the warning, not 18 times a second.
+  DoorOptions options;
+  options.wrapper = {"faketime", "-f", "+0 x40"};
+  RemoteCall call("sleep", options);
+  DoorProcess& door = *call.door;
+  ASSERT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN")) << door.Errors();
+  door.CallerTypes(" ");
+  ASSERT_TRUE(door.WaitForCaller("SECOND TITLE SCREEN")) << door.Caller().Dump();
+  door.CallerTypes(" ");
+  ASSERT_TRUE(door.WaitForCaller("(A)dd A Topic")) << door.Caller().Dump();
+  const pid_t pid = WrappedProcess(door.Pid());
+  std::string name;
+  std::ifstream("/proc/" + std::to_string(pid) + "/comm") >> name;
+  ASSERT_EQ(name, "pollwright");
+  const long before = Sleeps(pid);
+  ASSERT_TRUE(door.WaitForCaller("**** Warning - User inactivity timeout in 30 seconds.", 20s))
+      << door.Caller().Dump();
+  const long wakeUps = Sleeps(pid) - before;
+  EXPECT_GE(before, 0);
+  EXPECT_LE(wakeUps, 12) << "an idle door that looked at every tick would wake some 1600 times";
+  door.SysopTypes("\x1bx");
+  EXPECT_TRUE(door.WaitForExit().has_value());
+}
+
+// The number in the calls column of strace's summary line.
+long TotalCalls(const std::filesystem::path& summary) {
+  std::ifstream in(summary);
+  std::string line;
+  long calls = -1;
+  while (std::getline(in, line)) {
+    if (line.find(" total") == std::string::npos) continue;
+    std::istringstream fields(line);
+    std::string percent, seconds, perCall;
+    fields >> percent >> seconds >> perCall >> calls;
+  }
+  return calls;
+}
+
+long TracerOf(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("TracerPid:", 0) == 0) return std::stol(line.substr(10));
+  }
+  return -1;
+}
+
+// The system calls `pid` makes while `work` runs, counted by strace; -1 when strace fails.
+long SystemCallsDuring(DoorProcess& door, const std::filesystem::path& summary,
+                       const std::function<void()>& work) {
+  const std::string pid = std::to_string(door.Pid());
+  const pid_t tracer = fork();
+  if (tracer == 0) {
+    execlp("strace", "strace", "-c", "-o", summary.c_str(), "-p", pid.c_str(), nullptr);
+    _exit(127);
+  }
+  const bool attached = WaitUntil([&] { return TracerOf(door.Pid()) == tracer; }, [&] { door.Pump(); });
+  if (attached) work();
+  kill(tracer, SIGINT);
+  int status = 0;
+  waitpid(tracer, &status, 0);
+  return attached ? TotalCalls(summary) : -1;
+}
+
+TEST(LiveSession, AnEchoedKeyCostsAPollAReadAndAWrite) {
+  // The caller's connection as the BBS hands it over, at the topic editor, each key typed once
+  // the one before has come back; no console. A few spare calls allow for a wake-up to change
+  // the minutes.
+  DoorOptions options;
+  options.line = LineKind::Socket;
+  options.console = false;
+  RemoteCall call("syscalls", options);
+  DoorProcess& door = *call.door;
+  ASSERT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN")) << door.Errors();
+  door.CallerTypes(" ");
+  ASSERT_TRUE(door.WaitForCaller("SECOND TITLE SCREEN"));
+  door.CallerTypes(" ");
+  ASSERT_TRUE(door.WaitForCaller("(A)dd A Topic"));
+  door.CallerTypes("a");
+  ASSERT_TRUE(door.WaitForCaller("Add a new topic?"));
+  door.CallerTypes("y");
+  ASSERT_TRUE(door.WaitForCaller("Enter your topic:"));
+  constexpr int kKeys = 40;
+  const long calls = SystemCallsDuring(door, call.directory.Path() / "strace.txt", [&] {
+    for (int i = 0; i < kKeys; ++i) {
+      const std::size_t before = door.CallerBytes().size();
+      door.CallerTypes(i % 2 == 0 ? "x" : "\b");
+      const std::string echo = i % 2 == 0 ? "x" : "\b \b";
+      ASSERT_TRUE(door.WaitFor([&] { return door.CallerBytes().find(echo, before) != std::string::npos; }));
+    }
+  });
+  ASSERT_GT(calls, 0) << "strace did not count";
+  // One poll, one read, one write a key.
+  EXPECT_LE(calls, 3 * kKeys + 6);
+  door.HangUpLine();
+  EXPECT_TRUE(door.WaitForExit().has_value());
 }
 
 TEST(LiveSession, TerminateAndHangUpSignalsEndTheCallAsALostCarrierDoes) {

@@ -30,17 +30,24 @@ class FakeClock final : public TickClock {
   std::uint32_t tick = 100000;
 };
 
-// Each wait lets one tick pass (after running the hook, which may deliver input).
+// Each wait lets one tick pass (after running the hook, which may deliver input); with
+// `sleeps` on, the clock moves on to the tick the door asked to be woken at, as a sleeping
+// door's would, unless `inputWaiting` says a key is there to wake it at once.
 class FakeWaiter final : public InputWaiter {
  public:
   explicit FakeWaiter(FakeClock& clock) : clock_(clock) {}
-  void WaitForInputOrTick(std::span<const int>) override {
+  void WaitUntilTick(std::span<WaitedDescriptor>, std::uint32_t wakeTick) override {
     ++waits;
     if (onWait) onWait();
-    clock_.Advance(1);
+    const std::uint32_t target = wakeTick % 1573040u;
+    const std::uint32_t ahead = (target + 1573040u - clock_.tick) % 1573040u;
+    const bool woken = inputWaiting && inputWaiting();
+    clock_.Advance(sleeps && !woken && ahead > 0 ? ahead : 1);
   }
   std::function<void()> onWait;
+  std::function<bool()> inputWaiting;
   long waits = 0;
+  bool sleeps = false;
 
  private:
   FakeClock& clock_;
@@ -203,6 +210,9 @@ struct FakePlatform {
   FakeProgramEnd end;
   FakeTermination termination;
   Platform platform{clock, waiter, keyboard, display, shell, lines, multitasker, end, termination};
+  FakePlatform() {
+    waiter.inputWaiting = [this] { return !line.incoming.empty() || !keyboard.keys.empty(); };
+  }
 };
 
 }  // namespace pollwright::testing

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "session_fixture.h"
 
@@ -144,6 +145,46 @@ TEST(DoorWaitKey, WarnsOnceAfter91SecondsAndHangsUpAfter121) {
                                    t[TextEntry::IdleTimeoutText] + "\r\n" + "\x1b[0m");
 }
 
+// A door that sleeps until the moment its rules next change something gives the caller the
+// same texts at the same ticks as one that looks at every tick, in a handful of wake-ups.
+TEST(DoorWaitKey, ASleepingWaitWarnsAndHangsUpAtTheSameTicksInAFewWakeUps) {
+  KitSession s;
+  StartRemote(s);
+  const std::uint32_t start = AlignToSecond(s);
+  s.fakes.waiter.sleeps = true;
+  IdleRecord record(s);
+
+  EXPECT_EQ(ExitCodeOf([&] { s.door.DoorWaitKey(); }), 0);
+
+  EXPECT_EQ(record.warningTick, start + 91 * kTicksPerSecond);
+  EXPECT_EQ(record.timeoutTick, start + 121 * kTicksPerSecond);
+  EXPECT_EQ(s.fakes.line.dtrChanges, (std::vector<bool>{false, true}));
+  const DoorText& t = *s.texts;
+  EXPECT_EQ(s.fakes.line.sent, "\a" + t[TextEntry::IdleWarningText] + "\r\n" +
+                                   t[TextEntry::IdleTimeoutText] + "\r\n" + "\x1b[0m");
+  // Two minute changes on the status row, the warning, the time-out, its pause, the hang-up.
+  EXPECT_LE(s.fakes.waiter.waits, 8);
+}
+
+// Every wake-up of an idle door finds something new to show: the minutes on the status row
+// (the low-time warning comes with the change to 2 minutes).
+TEST(DoorWaitAnyKey, ASleepingDoorWakesForEachChangeOfTheMinutesShown) {
+  KitSession s;
+  s.caller.MinutesLeft = "5";
+  StartRemote(s);
+  s.fakes.waiter.sleeps = true;
+  std::vector<std::string> shown;
+  s.fakes.waiter.onWait = [&] {
+    shown.push_back(s.RowFrom(25, 72).substr(0, 3));
+    if (shown.size() == 5) s.fakes.line.Type("k");
+  };
+  std::string key;
+  EXPECT_EQ(ExitCodeOf([&] { key = s.door.DoorWaitAnyKey(); }), std::nullopt);
+  EXPECT_EQ(key, "k");
+  EXPECT_EQ(shown, (std::vector<std::string>{" 5 ", " 4 ", " 3 ", " 2 ", " 1 "}));
+  EXPECT_NE(s.fakes.line.sent.find((*s.texts)[TextEntry::LowTimeWarningText]), std::string::npos);
+}
+
 TEST(DoorWaitKey, KeyAfterTheWarningEndsTheWaitAndTheNextWaitCountsAfresh) {
   KitSession s;
   StartRemote(s);
@@ -166,18 +207,23 @@ TEST(DoorWaitKey, KeyAfterTheWarningEndsTheWaitAndTheNextWaitCountsAfresh) {
 }
 
 TEST(DoorWaitKey, IdleTimeIsMeasuredAcrossMidnight) {
-  KitSession s;
-  // 50 door seconds before the tick count restarts.
-  s.fakes.clock.tick = 87341 * kTicksPerSecond;
-  StartRemote(s);
-  IdleRecord record(s);
-  s.fakes.waiter.onWait = [&] {
-    record.Observe();
-    if (record.warningTick != 0) s.fakes.line.Type("k");
-  };
-  EXPECT_EQ(s.door.DoorWaitKey(), 1);
-  // Door second 41 after midnight: 50 + 41 seconds of waiting.
-  EXPECT_EQ(record.warningTick, 41 * kTicksPerSecond);
+  // Looking at every tick, and sleeping to each moment something can change (midnight among
+  // them, where the day's last, short second ends).
+  for (const bool sleeps : {false, true}) {
+    KitSession s;
+    // 50 door seconds before the tick count restarts.
+    s.fakes.clock.tick = 87341 * kTicksPerSecond;
+    StartRemote(s);
+    s.fakes.waiter.sleeps = sleeps;
+    IdleRecord record(s);
+    s.fakes.waiter.onWait = [&] {
+      record.Observe();
+      if (record.warningTick != 0) s.fakes.line.Type("k");
+    };
+    EXPECT_EQ(s.door.DoorWaitKey(), 1);
+    // Door second 41 after midnight: 50 + 41 seconds of waiting.
+    EXPECT_EQ(record.warningTick, 41 * kTicksPerSecond) << (sleeps ? "sleeping" : "every tick");
+  }
 }
 
 TEST(DoorWaitKey, AClockSetBackALittleIsNoDayOfIdleness) {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "doorkit/platform/poll_input_waiter.h"
@@ -34,17 +36,39 @@ std::uint32_t ExpectedTicksNow() {
   return static_cast<std::uint32_t>(ms * 1193182LL / 65536000LL);
 }
 
+// One reading of `clock` between two exact ones, checked to lie between them; nothing when
+// midnight passed meanwhile and the reading says nothing.
+std::optional<std::uint32_t> CheckedReading(WallClockTicks& clock) {
+  const std::uint32_t before = ExpectedTicksNow();
+  const std::uint32_t ticks = clock.ReadTickCount();
+  const std::uint32_t after = ExpectedTicksNow();
+  if (after < before) return std::nullopt;
+  EXPECT_GE(ticks, before);
+  EXPECT_LE(ticks, after);
+  return ticks;
+}
+
 TEST(WallClockTicks, IsTheLocalTimeOfDayInTimerTicks) {
   WallClockTicks clock;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const std::uint32_t before = ExpectedTicksNow();
-    const std::uint32_t ticks = clock.ReadTickCount();
-    const std::uint32_t after = ExpectedTicksNow();
-    if (after < before) continue;  // midnight passed during the reading
-    EXPECT_GE(ticks, before);
-    EXPECT_LE(ticks, after);
-    return;
+    if (CheckedReading(clock)) return;
   }
+}
+
+// Most readings come from a glance at the coarse clock; across several tick changes every one
+// must still be the count the exact time of day gives.
+TEST(WallClockTicks, ReadingsBetweenTheChangesAreNeverStale) {
+  WallClockTicks clock;
+  int changes = 0;
+  std::uint32_t last = clock.ReadTickCount();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (changes < 5 && std::chrono::steady_clock::now() < end && !HasFailure()) {
+    const std::optional<std::uint32_t> ticks = CheckedReading(clock);
+    if (!ticks) continue;
+    if (*ticks != last) ++changes;
+    last = *ticks;
+  }
+  EXPECT_EQ(changes, 5);
 }
 
 TEST(WallClockTicks, ConversionFromTheTimeOfDay) {
@@ -69,6 +93,19 @@ TEST(WallClockTicks, MicrosecondsOfDayFollowLocalTime) {
   setenv("TZ", "UTC-2", 1);  // two hours east of UTC
   tzset();
   EXPECT_EQ(MicrosecondsOfDay(std::timespec{5 * 86400 + 3661, 0}), (3661LL + 7200) * 1000000);
+  // The cheap reading converts once a minute; across a summer-time change and midnight it
+  // must still agree with the full conversion at every moment.
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  tzset();
+  const std::time_t summerTimeStarts = 1774746000;  // 2026-03-29 01:00 UTC
+  const std::time_t midnight = 1774738800;          // 2026-03-29 00:00 local
+  for (const std::time_t around : {summerTimeStarts, midnight}) {
+    TimeOfDay timeOfDay;
+    for (std::time_t t = around - 125; t <= around + 125; t += 7) {
+      const std::timespec moment{t, 250000000};
+      EXPECT_EQ(timeOfDay.MicrosecondsAt(moment), MicrosecondsOfDay(moment)) << t;
+    }
+  }
   if (oldZone) {
     setenv("TZ", saved.c_str(), 1);
   } else {
@@ -95,21 +132,40 @@ TEST(PollInputWaiter, ReturnsWhenInputIsWaitingAndLeavesItUnread) {
   Pipe pipe;
   ASSERT_EQ(write(pipe.Write(), "k", 1), 1);
   PollInputWaiter waiter;
-  const int descriptors[] = {-1, pipe.Read()};
-  waiter.WaitForInputOrTick(descriptors);
+  WaitedDescriptor descriptors[] = {{-1}, {pipe.Read()}};
+  // Woken by the input long before the end of the day it was asked to sleep to.
+  waiter.WaitUntilTick(descriptors, kTicksPerDay);
+  EXPECT_FALSE(descriptors[0].ready);
+  EXPECT_TRUE(descriptors[1].ready);
   char byte = 0;
   EXPECT_EQ(read(pipe.Read(), &byte, 1), 1);
   EXPECT_EQ(byte, 'k');
 }
 
-TEST(PollInputWaiter, WithoutInputWaitsUntilTheTickCountMoves) {
+TEST(PollInputWaiter, WithoutInputWaitsUntilTheWantedTick) {
   PollInputWaiter waiter;
   WallClockTicks clock;
-  for (int i = 0; i < 5; ++i) {
+  for (const std::uint32_t ahead : {1u, 3u}) {
     const std::uint32_t before = clock.ReadTickCount();
-    waiter.WaitForInputOrTick({});
-    const std::uint32_t after = clock.ReadTickCount();
-    EXPECT_TRUE(after != before) << "tick " << before;
+    if (before + ahead >= kTicksPerDay) return;  // too close to midnight to tell
+    waiter.WaitUntilTick({}, before + ahead);
+    EXPECT_GE(clock.ReadTickCount(), before + ahead) << "from tick " << before;
+  }
+}
+
+TEST(PollInputWaiter, AWakeTickAlreadyPastOrJustBeforeMidnightReturnsAtOnce) {
+  PollInputWaiter waiter;
+  WallClockTicks clock;
+  const std::uint32_t now = clock.ReadTickCount();
+  Pipe pipe;
+  WaitedDescriptor quiet[] = {{pipe.Read()}};
+  // Both wake ticks are behind the clock: one a little earlier today, and one more than half
+  // a day ahead, which is what a wait asked for just before midnight looks like after it.
+  for (const std::uint32_t past : {now > 10 ? now - 10 : 0u, (now + kTicksPerDay * 3 / 4) % kTicksPerDay}) {
+    const auto started = std::chrono::steady_clock::now();
+    waiter.WaitUntilTick(quiet, past);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << past;
+    EXPECT_FALSE(quiet[0].ready);
   }
 }
 
@@ -120,6 +176,14 @@ TEST(SignalTerminationFlag, HangUpAndTerminateSetTheFlag) {
       EXPECT_FALSE(flag.Requested());
       raise(signalNumber);
       EXPECT_TRUE(flag.Requested()) << signalNumber;
+      // A wait that begins after the signal came (it interrupts nothing then) still ends at
+      // once, long before the end of the day it was asked to sleep to.
+      PollInputWaiter waiter;
+      WaitedDescriptor stop[] = {{flag.Descriptor()}};
+      const auto started = std::chrono::steady_clock::now();
+      waiter.WaitUntilTick(stop, kTicksPerDay);
+      EXPECT_TRUE(stop[0].ready) << signalNumber;
+      EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     }
     struct sigaction restored{};
     sigaction(signalNumber, nullptr, &restored);

@@ -2,6 +2,8 @@
 // that stores one vote per caller.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "app/store/topic_store.h"
@@ -117,6 +119,22 @@ TEST_F(VoteFileTest, FindsVotersAcrossReadBlocksAndInAPartialLastRecord) {
   EXPECT_TRUE(error.ok) << error.message;
   EXPECT_EQ(file.ReadVote(9001, error).VoterName, "Jane Doe" + std::string(22, ' '));
   EXPECT_EQ(file.ReadVote(9001, error).ChoiceDigit, ' ');
+}
+
+TEST_F(VoteFileTest, TallyCountsEachChoiceAcrossReadBlocksAndVotersWithoutOne) {
+  // More records than one block read; digits that name no choice, and a last record cut
+  // short before its digit, count as voters only.
+  std::string bytes;
+  const char digits[] = "1234560 9";
+  for (int i = 0; i < 9000; ++i) bytes += Vote("Caller " + std::to_string(i), digits[i % 9]);
+  bytes += Vote("Late Caller", '6').substr(0, 20);
+  WriteFile("topic2.dat", bytes);
+
+  StoreError error;
+  const std::optional<VoteTally> tally = OpenVotes(dir_, 2).Tally(error);
+  ASSERT_TRUE(tally.has_value()) << error.message;
+  EXPECT_EQ(tally->voters, 9001);
+  EXPECT_EQ(tally->counters, (std::array<std::int16_t, 6>{1000, 1000, 1000, 1000, 1000, 1000}));
 }
 
 TEST_F(VoteFileTest, CheckedAppendStoresOneVotePerCaller) {

@@ -1,0 +1,149 @@
+// Paging through the largest topic list, and the start-up to the whole title screen: the door
+// against a C program sending the same bytes (recorded from the door in the same run).
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "app/store/topic_records.h"
+#include "bench/table/door_nodes.h"
+#include "bench/table/live_rows.h"
+
+namespace pollwright::bench {
+namespace {
+
+constexpr int kTopics = 32767;
+constexpr std::string_view kMore = "More?(Y/N)";
+constexpr std::string_view kListEnd = "Press a key...";
+constexpr int kStarts = 15;
+
+void WriteFullTopicFile(const testing::DoorDirectory& directory) {
+  std::ofstream topics(directory.Path() / "TOPICS.DAT", std::ios::binary);
+  for (int i = 1; i <= kTopics; ++i) {
+    TopicRecord topic;
+    topic.CreatorName = "Caller " + std::to_string(i);
+    topic.TopicText = "Question number " + std::to_string(i) + "?";
+    topic.ChoiceText = {"Yes", "No", "Perhaps", "", "", ""};
+    topics << topic.Encode();
+  }
+}
+
+// Answers Y at every "More?" until `end` arrives; false when the pager stops answering.
+bool PageToTheEnd(LiveProcess& pager, std::size_t from, std::string_view end) {
+  std::size_t at = from;
+  for (;;) {
+    const std::size_t found = pager.WaitForEither(kMore, end, at);
+    if (found == std::string::npos) return false;
+    if (pager.Received().compare(found, end.size(), end) == 0) return true;
+    at = found + kMore.size();
+    pager.Send("Y");
+  }
+}
+
+std::string WriteRecording(const testing::DoorDirectory& directory, const std::string& name,
+                           std::string_view bytes) {
+  const std::string path = (directory.Path() / name).string();
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kPagingRounds = 3;
+
+struct ListingCost {
+  double cpuMilliseconds = -1;
+  double wallMilliseconds = -1;
+};
+
+// What `node` spends from "L" to the end of the listing; negative when it stops answering.
+ListingCost Listing(Node& node) {
+  LiveProcess& process = *node.process;
+  const std::size_t start = process.Received().size();
+  const std::int64_t before = CpuNanoseconds(process.Pid());
+  const auto wallBefore = std::chrono::steady_clock::now();
+  process.Send("L");
+  if (!PageToTheEnd(process, start, kListEnd)) return {};
+  return {static_cast<double>(CpuNanoseconds(process.Pid()) - before) * 1e-6,
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallBefore)
+              .count()};
+}
+
+ListingCost Least(const ListingCost& a, const ListingCost& b) {
+  return {std::min(a.cpuMilliseconds, b.cpuMilliseconds),
+          std::min(a.wallMilliseconds, b.wallMilliseconds)};
+}
+
+}  // namespace
+
+// The door and the pager take turns, a few rounds each; the least time of each counts, as the
+// one least disturbed by the other work on the machine. Processor time is the door's own
+// cost; the wall time also holds the round trips of every page, the same for both.
+std::vector<TableRow> PagingRows() {
+  TableRow cpu{"Paging through 32767 topics (Y at every More?)", 0, 0, "ms cpu", "<= 1.3 x C pager"};
+  TableRow wall{"Paging through 32767 topics, wall time", 0, 0, "ms", "(for comparison)"};
+  auto directory = MakeDoorDirectory("paging");
+  WriteFullTopicFile(*directory);
+  Node door = StartDoor(std::move(directory));
+  if (!ToMainMenu(*door.process)) return {cpu, wall};
+  const std::size_t first = door.process->Received().size();
+  ListingCost ours = Listing(door);
+  if (ours.cpuMilliseconds < 0) return {cpu, wall};
+  const std::string listing = door.process->Received().substr(first);
+  const std::string path = WriteRecording(*door.directory, "listing.bin", listing);
+  Node pager = StartBaseline("c_replay", {path, "pages", std::string(kMore)});
+  ListingCost baseline = Listing(pager);
+  for (int round = 1; round < kPagingRounds && baseline.cpuMilliseconds > 0; ++round) {
+    const std::size_t seen = door.process->Received().size();
+    door.process->Send(" ");  // past "Press a key..." back to the menu
+    if (!door.process->WaitFor("eturn To BBS...", seen)) return {cpu, wall};
+    ours = Least(ours, Listing(door));
+    baseline = Least(baseline, Listing(pager));
+  }
+  cpu.ours = ours.cpuMilliseconds;
+  cpu.baseline = baseline.cpuMilliseconds;
+  cpu.met = cpu.ours > 0 && cpu.baseline > 0 && cpu.Ratio() <= 1.3;
+  wall.ours = ours.wallMilliseconds;
+  wall.baseline = baseline.wallMilliseconds;
+  wall.met = true;  // shown beside the row above, not a target of its own
+  return {cpu, wall};
+}
+
+namespace {
+
+// Processor time from fork to the last byte of `expected` on the line, in milliseconds.
+double StartCpu(Node node, std::size_t expected) {
+  if (!node.process->WaitForBytes(expected)) return -1;
+  return static_cast<double>(CpuNanoseconds(node.process->Pid())) * 1e-6;
+}
+
+}  // namespace
+
+TableRow StartUpRow() {
+  TableRow row{"Start-up, exec to the whole title screen on the line", 0, 0, "ms cpu",
+               "<= 1.3 x C writer"};
+  // The first start records what the title screen is on the line.
+  Node first = StartDoor(MakeDoorDirectory("start", true));
+  first.process->WaitFor("\x1b[2J");
+  first.process->Drain(std::chrono::milliseconds(500));
+  const std::string title = first.process->Received();
+  const std::string path = WriteRecording(*first.directory, "title.bin", title);
+  std::vector<double> door, baseline;
+  for (int i = 0; i < kStarts; ++i) {
+    door.push_back(StartCpu(StartDoor(MakeDoorDirectory("start", true)), title.size()));
+    baseline.push_back(StartCpu(StartBaseline("c_replay", {path, "once"}), title.size()));
+  }
+  row.ours = Median(door);
+  row.baseline = Median(baseline);
+  row.met = row.ours > 0 && row.Ratio() <= 1.3;
+  return row;
+}
+
+}  // namespace pollwright::bench
