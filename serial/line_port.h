@@ -1,6 +1,7 @@
 // The caller's line as the door kit sees it: one operation per thing the kit does with the
 // line. Each back end (the connection the BBS hands over, a serial device, or no line at all
-// in a local session) implements this interface in a file of its own.
+// in a local session) implements this interface in a file of its own. Stages in front of a
+// back end (serial/line_stage.h) hand every operation on, so one added here is added there too.
 #pragma once
 
 #include <cstdint>
