@@ -9,8 +9,8 @@
 
 #include <cstring>
 
-#include "doorkit/ascii_case.h"
 #include "charset/cp437_glyphs.h"
+#include "doorkit/ascii_case.h"
 
 namespace pollwright {
 namespace {

@@ -2,9 +2,9 @@
 // cursor, what a Present sends, and screen bytes that look like control codes.
 #include <algorithm>
 
+#include "charset/cp437_glyphs.h"
 #include "console/console_fixture.h"
 #include "support/converter_glyph.h"
-#include "charset/cp437_glyphs.h"
 
 namespace pollwright::testing {
 namespace {
