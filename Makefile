@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench fuzz sanitize clean
+.PHONY: deps configure build run test bench fuzz sanitize tidy clean
 
 deps:
 	@scripts/ensure-deps.sh
@@ -32,6 +32,10 @@ sanitize: deps
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ASAN_OPTIONS=verify_asan_link_order=0 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS)
+
+tidy: configure
+	@scripts/ensure-deps.sh clang-tidy
+	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet '$(CURDIR)/(app|doorkit|serial)/'
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-fuzz

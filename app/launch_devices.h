@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "app/launch_settings.h"
-#include "doorkit/platform/console_factory.h"
+#include "doorkit/devices/console_request.h"
 #include "serial/line_choice.h"
 
 namespace pollwright {

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "app/shared/case_insensitive_path.h"
-#include "doorkit/ascii_case.h"
+#include "doorkit/devices/ascii_case.h"
 
 namespace pollwright {
 

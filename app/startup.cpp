@@ -11,7 +11,7 @@
 #include "app/screens/poll_app.h"
 #include "app/shared/capitalize_name.h"
 #include "app/shared/file_exists.h"
-#include "doorkit/ascii_case.h"
+#include "doorkit/devices/ascii_case.h"
 #include "doorkit/number_text.h"
 
 namespace pollwright {
@@ -62,14 +62,15 @@ StartUpReading ReadCaller(const LaunchSettings& settings, const PollConfig& conf
 }  // namespace
 
 StartUpReading ReadStartUp(const LaunchSettings& settings) {
-  // 1. Configuration; the drop file may be named per node by the settings instead.
+  // Nothing is opened before the configuration is known good: a bad one ends the program
+  // with the BBS's line untouched. Each node may name its own drop file.
   PollConfigResult config = ReadPollConfig(settings.doorDirectory / kConfigFile);
   if (!config.ok) return Stop(config.error, {}, kStartUpFailure);
   if (settings.dropFile) {
     config.config.DropFilePath = UpperCaseAscii(settings.dropFile->value);
     config.config.DropFilePathAsWritten = settings.dropFile->value;
   }
-  // 2, 3. The caller.
+  // A configuration without a drop file is a local session with its default caller.
   if (!config.config.DropFilePath.empty()) {
     return ReadCaller(settings, config.config, config.config.DropFilePathAsWritten);
   }
@@ -96,7 +97,8 @@ void StopBeforeSession(Platform& platform, TextScreen& screen, std::ostream& err
 
 void RunDoor(Door& door, const StartUpReading& reading, const LaunchSettings& settings,
              std::ostream& errors) {
-  // 4-7. Names, colours and the session tables.
+  // The kit's tables are filled before the session, with the names already in proper case,
+  // since the kit takes its own copies when it starts.
   CallerFields caller = reading.caller;
   caller.UserName = CapitalizeName(caller.UserName);
   PollApp app{door, ProgramColours{}, CapitalizeName(reading.config.TitleName),
@@ -106,19 +108,16 @@ void RunDoor(Door& door, const StartUpReading& reading, const LaunchSettings& se
       app.colours, caller, [&door](std::string_view text) { return door.DoorCentre(text); });
   const DoorSettings doorSettings = ComposeDoorSettings();
 
-  // 8. The product title on the status row, before the session starts.
+  // The sysop sees what runs while the line is being opened.
   door.DoorStatusMessage(kProductName, doorSettings);
 
-  // 9. The session; a door directory it cannot write into is told, and the call goes on.
+  // A door directory the session cannot write into is told, and the call goes on.
   const std::string unwritable = UnwritableDirectoryMessage(app.directory);
   if (!unwritable.empty()) errors << unwritable << '\n' << std::flush;
-  std::int16_t commMode = 0;
-  std::int16_t flowControl = 0;
-  std::int16_t portWord = 0;
-  door.DoorInit(texts, doorSettings, commMode, flowControl, portWord);
+  door.DoorInit(texts, doorSettings, LineBackEnd::Driver);
   app.startUpNotice = unwritable;
 
-  // 10. Callers without ANSI graphics are told so and returned to the BBS.
+  // The screens are drawn in ANSI: callers without it are told so and returned to the BBS.
   if (TextToInteger(caller.GraphicsFlag) == 0) {
     door.DoorCls();
     door.DoorPrintLine("Sorry, ANSI only...");
@@ -128,7 +127,6 @@ void RunDoor(Door& door, const StartUpReading& reading, const LaunchSettings& se
     door.DoorExit();
   }
 
-  // 11.
   MainMenu(app);
 }
 

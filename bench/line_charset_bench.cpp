@@ -6,7 +6,7 @@
 #include <string>
 
 #include "charset/cp437_utf8.h"
-#include "serial/closed_port.h"
+#include "serial/line_port.h"
 #include "serial/utf8_line_stages.h"
 
 namespace {

@@ -48,7 +48,7 @@ const FullStore& Store() {
 void BM_HasVotedNameNotPresent(benchmark::State& state) {
   StoreError error;
   std::optional<VoteFile> file = VoteFile::Open(Store().Directory(), 1, error);
-  if (!file || file->VoteCount() != kRecords) {
+  if (!file || file->VoteCount(error) != kRecords) {
     state.SkipWithError("vote file not set up");
     return;
   }
@@ -67,7 +67,7 @@ void CountAndReadEveryTopic(benchmark::State& state, ReadEvery read) {
   for (auto _ : state) {
     std::optional<TopicFile> file =
         TopicFile::Open(Store().Directory(), OpenMode::ReadOnly, error);
-    if (!file || file->TopicCount() != kRecords) {
+    if (!file || file->TopicCount(error) != kRecords) {
       state.SkipWithError("topic file not set up");
       return;
     }
@@ -80,7 +80,7 @@ void CountAndReadEveryTopic(benchmark::State& state, ReadEvery read) {
 void BM_CountAndReadEveryTopic(benchmark::State& state) {
   CountAndReadEveryTopic(state, [](const TopicFile& file, StoreError& error) {
     std::size_t used = 0;
-    const int count = file.TopicCount();
+    const int count = file.TopicCount(error);
     for (int n = 1; n <= count; ++n) used += file.ReadTopic(n, error).TopicText[0];
     return used;
   });
@@ -92,7 +92,7 @@ void BM_CountAndReadEveryTopicIntoOneRecord(benchmark::State& state) {
   CountAndReadEveryTopic(state, [](const TopicFile& file, StoreError& error) {
     std::size_t used = 0;
     TopicRecord topic;
-    const int count = file.TopicCount();
+    const int count = file.TopicCount(error);
     for (int n = 1; n <= count; ++n) {
       file.ReadTopic(n, topic, error);
       used += topic.TopicText[0];

@@ -16,6 +16,7 @@
 
 #include "doorkit/screen/local_screen_sink.h"
 #include "doorkit/devices/platform.h"
+#include "doorkit/emulation.h"
 #include "doorkit/session_tables.h"
 #include "doorkit/screen/text_screen.h"
 #include "serial/line_port.h"
@@ -32,10 +33,10 @@ class Door {
   Door& operator=(const Door&) = delete;
 
   // --- Start and exit -------------------------------------------------------------------
-  // Starts the session from the application's tables. commMode in: 0 use the driver when one
-  // answers, 1 drive the serial device; out: the mode settled (-1 local).
-  void DoorInit(const DoorText& texts, const DoorSettings& settings, std::int16_t& commMode,
-                std::int16_t& flowControl, std::int16_t& portWord);
+  // Starts the session from the application's tables on the back end `wanted` (Driver: the
+  // driver when one answers, else the serial device; SerialDevice: the device itself) and
+  // gives the back end settled: None for a local session (caller port 0).
+  LineBackEnd DoorInit(const DoorText& texts, const DoorSettings& settings, LineBackEnd wanted);
   [[noreturn]] void DoorExit();
   void DoorSendRemote(std::string_view text);
   void DoorSendBell();
@@ -56,8 +57,10 @@ class Door {
   std::int16_t DoorKeyWaiting();
   std::int16_t DoorWaitKey();
   std::string DoorGetKey();
-  void DoorInput(std::string_view prompt, std::string_view fieldColour, std::string& answer,
-                 std::int16_t& maxLength);
+  // The caller's answer at `prompt`, at most `maxLength` characters; a negative length asks
+  // for the same length in upper case. A non-empty `fieldColour` paints the field first.
+  std::string DoorInput(std::string_view prompt, std::string_view fieldColour,
+                        std::int16_t maxLength);
   void DoorFlushInput();
   // DoorInkey over and over until it gives a key, giving the processor away between calls;
   // no inactivity limit (the time limit, carrier watch and sysop keys stay in force).
@@ -81,9 +84,10 @@ class Door {
   void ClearLocalScreen();
 
   // --- Session state, read by the application and by tests -------------------------------
-  std::int16_t EmulationMode() const { return emulationMode_; }
-  std::int16_t LocalMode() const { return localMode_; }
-  std::int16_t CommMode() const { return commMode_; }
+  Emulation EmulationMode() const { return emulation_; }
+  // A local session has no caller: no line, so nothing to read, purge, drop or close.
+  bool LocalMode() const { return backEnd_ == LineBackEnd::None; }
+  LineBackEnd CommMode() const { return backEnd_; }
   std::int16_t PortNumber() const { return portNumber_; }
   std::int32_t TimeLimit() const { return timeLimit_; }
   std::int32_t StartSecond() const { return startSecond_; }
@@ -119,7 +123,7 @@ class Door {
   // decide something new: the minutes field, the low-time warning, the time-out.
   std::int32_t SecondsUntilTimeChange(std::int32_t secondsLeft) const;
   void DrawStatusFields();
-  void OpenLine(std::int16_t& commMode);
+  LineBackEnd OpenLine(LineBackEnd wanted);
   [[noreturn]] void ReportOpenFailure(const std::string& error);
   // The second count of the last time check and the seconds of the midnights it has seen
   // pass, so the time used keeps counting after the tick count restarts at midnight.
@@ -155,9 +159,11 @@ class Door {
   DoorText text_;
   DoorSettings settings_;
 
-  std::int16_t emulationMode_ = 0;
-  std::int16_t localMode_ = 0;
-  std::int16_t commMode_ = 0;
+  Emulation emulation_ = Emulation::Plain;
+  // The caller's graphics value is not 0: the application's colours reached the caller, so
+  // the exit sets them back, whatever sequences the emulation moves the cursor with.
+  bool graphicsClaimed_ = false;
+  LineBackEnd backEnd_ = LineBackEnd::None;
   std::int16_t portNumber_ = 0;
   std::int16_t idleLimit_ = 0;
   std::int32_t timeLimit_ = 0;

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "serial/closed_port.h"
+#include "serial/line_port.h"
 
 namespace pollwright {
 

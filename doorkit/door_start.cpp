@@ -12,7 +12,6 @@
 namespace pollwright {
 namespace {
 
-// What the driver probe answers when a driver carries the port.
 // Multitasker version words that count as one with screen shadowing.
 constexpr int kShadowingVersion = 0x0200;
 constexpr int kShadowingVersionSwapped = 0x0002;
@@ -21,11 +20,12 @@ constexpr std::string_view kDriverSuffix = " (Fossil)";
 
 }  // namespace
 
-// The flow-control choice and the port word belong to a serial device the kit drives itself;
-// on this system the line's settings, speed and flow control stay as the BBS left them.
-void Door::DoorInit(const DoorText& texts, const DoorSettings& settings, std::int16_t& commMode,
-                    std::int16_t& /*flowControl*/, std::int16_t& /*portWord*/) {
-  // 1, 2. The kit's own copies; entry 0 of either table stays empty.
+// On this system the line's settings, speed and flow control stay as the BBS left them, so
+// the session takes none of its own.
+LineBackEnd Door::DoorInit(const DoorText& texts, const DoorSettings& settings,
+                           LineBackEnd wanted) {
+  // The kit keeps copies of its own: the application may change or drop its tables. Entry 0
+  // of either table is not an entry and stays empty.
   text_ = DoorText{};
   settings_ = DoorSettings{};
   for (int i = 1; i < DoorText::kEntries; ++i) text_.entries[i] = texts.entries[i];
@@ -33,61 +33,58 @@ void Door::DoorInit(const DoorText& texts, const DoorSettings& settings, std::in
   lastTextRow_ = settings_[SettingEntry::TextAreaRows];
   minutesFormatted_ = std::numeric_limits<std::int64_t>::min();  // the suffix may differ
 
-  // 3. The video buffer is always TextScreen; a multitasker only adds shadowing.
+  // The local screen is always TextScreen, set up by its owner before the session; a
+  // multitasker that offers it only shadows it.
   const int version = platform_.multitasker.Version();
   if (version >= kShadowingVersion || version == kShadowingVersionSwapped) {
     platform_.multitasker.StartShadowing();
     multitaskerShadow_ = true;
   }
-  // 4. The local screen was initialised by its owner before the session started.
 
-  // 5-8. Kit texts and the values taken from the tables.
   kitBell_ = "\a";
   kitLineEnd_ = "\r\n";
   kitBackspace_ = "\b";
   kitRubout_ = "\b \b";
   kitFormFeed_ = "\f";
+  kitEscape_ = "\x1b";
   idleLimit_ = settings_[SettingEntry::IdleSeconds];
   portNumber_ = static_cast<std::int16_t>(TextToInteger(text_[TextEntry::ComPort]));
-  emulationMode_ = static_cast<std::int16_t>(TextToInteger(text_[TextEntry::GraphicsFlag]));
-  kitEscape_ = "\x1b";
+  const auto graphics = static_cast<std::int16_t>(TextToInteger(text_[TextEntry::GraphicsFlag]));
+  emulation_ = EmulationOfGraphics(graphics);
+  graphicsClaimed_ = graphics != 0;
 
-  // 9-12. Local or remote, driver or serial device, and the line itself.
-  if (portNumber_ == 0) {
-    localMode_ = 1;
-    commMode = -1;
-  } else {
-    localMode_ = 0;
-  }
-  OpenLine(commMode);
-  commMode_ = commMode;
+  // Caller port 0 is a session with no caller, and no line to open.
+  backEnd_ = portNumber_ == 0 ? LineBackEnd::None : OpenLine(wanted);
 
-  // 13-16. Clock, status rows, a first look at the sysop's keys, both screens cleared.
+  // The clock starts now, the status rows show the caller, a sysop key already waiting is
+  // taken, and both screens start clear.
   DoorTimeSetup();
   DoorPoll(0);
   DoorPoll(1);
   DoorSysopKeys();
   DoorCls();
+  return backEnd_;
 }
 
-void Door::OpenLine(std::int16_t& commMode) {
-  if (commMode == 0) {
+// The driver is used only when one answers the probe; the serial device is the fallback.
+LineBackEnd Door::OpenLine(LineBackEnd wanted) {
+  LineBackEnd backEnd = wanted;
+  if (backEnd == LineBackEnd::Driver) {
     const int answer = platform_.lines.DriverProbe(portNumber_ - 1);
     ClearLocalScreen();
-    if (answer != kDriverPresent) commMode = 1;
+    if (answer != kDriverPresent) backEnd = LineBackEnd::SerialDevice;
   }
   std::string error;
-  std::unique_ptr<LinePort> port =
-      platform_.lines.Open(commMode == -1 ? 0 : portNumber_, commMode, error);
+  std::unique_ptr<LinePort> port = platform_.lines.Open(portNumber_, backEnd, error);
   if (!port) {
-    commMode_ = commMode;
+    backEnd_ = backEnd;
     ReportOpenFailure(error);
   }
   port_ = std::move(port);
-  if (commMode == -1) return;
-  if (commMode == 0) ClearLocalScreen();
+  if (backEnd == LineBackEnd::Driver) ClearLocalScreen();
   port_->SetCarrierWatch(true);
-  if (commMode == 0) text_[TextEntry::BaudText] += kDriverSuffix;
+  if (backEnd == LineBackEnd::Driver) text_[TextEntry::BaudText] += kDriverSuffix;
+  return backEnd;
 }
 
 // A line that cannot be opened leaves no caller to serve: the reason goes to standard error
@@ -100,14 +97,14 @@ void Door::ReportOpenFailure(const std::string& error) {
 }
 
 void Door::DoorExit() {
-  if (emulationMode_ != 0) DoorPrintNoPoll(kColourReset);
-  if (localMode_ != 0) {
+  if (graphicsClaimed_) DoorPrintNoPoll(kColourReset);
+  if (LocalMode()) {
     ClearLocalScreen();
   } else {
     DoorStatusMessage(text_[TextEntry::ReturningText]);
   }
-  // Closing sends what the line still holds.
-  if (commMode_ == 0 || commMode_ == 1) port_->Close();
+  // Closing sends what the line still holds; a local session's closed line has nothing.
+  port_->Close();
   if (multitaskerShadow_) platform_.multitasker.StopShadowing();
   platform_.display.Present(screen_);
   platform_.end.End(0);

@@ -22,7 +22,7 @@ std::string Door::DoorInkey() {
   DoorSysopKeys();
   std::string key = platform_.keyboard.LocalKeyText();
   if (!key.empty()) return key;
-  if (localMode_ == 0 && port_->DataWaiting()) {
+  if (port_->DataWaiting()) {
     return std::string(1, static_cast<char>(port_->ReadByte()));
   }
   return {};
@@ -30,8 +30,8 @@ std::string Door::DoorInkey() {
 
 std::int16_t Door::DoorKeyWaiting() {
   DoorSysopKeys();
-  // The remote side exists only in a session with a caller on the line.
-  const bool remote = localMode_ == 0 && port_->DataWaiting();
+  // A local session's closed line never has a byte waiting.
+  const bool remote = port_->DataWaiting();
   const bool local = platform_.keyboard.LocalKeyWaiting();
   if (local) return -1;
   return remote ? 1 : 0;
@@ -89,7 +89,7 @@ std::string Door::DoorWaitAnyKey() {
 }
 
 void Door::DoorFlushInput() {
-  if (commMode_ == 0 || commMode_ == 1) port_->PurgeInput();
+  port_->PurgeInput();
   while (!platform_.keyboard.LocalKeyText().empty()) {
   }
 }

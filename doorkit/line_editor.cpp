@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "doorkit/ascii_case.h"
+#include "doorkit/devices/ascii_case.h"
 
 #include <cstdint>
 #include <string>
@@ -23,10 +23,10 @@ constexpr char kDelete = '\x7f';
 
 }  // namespace
 
-void Door::DoorInput(std::string_view prompt, std::string_view fieldColour, std::string& answer,
-                     std::int16_t& maxLength) {
+std::string Door::DoorInput(std::string_view prompt, std::string_view fieldColour,
+                            std::int16_t maxLength) {
   DoorPrint(prompt);
-  answer.clear();
+  std::string answer;
   bool upperCase = false;
   if (maxLength < 0) {
     // -32768 has no positive 16-bit counterpart; the longest field there is stands in for it.
@@ -50,7 +50,7 @@ void Door::DoorInput(std::string_view prompt, std::string_view fieldColour, std:
     switch (key[0]) {
       case kCarriageReturn:
         DoorPrint("\r\n\x1b[40m");
-        return;
+        return answer;
       case kEscape:
         DoorEraseBack(static_cast<std::int16_t>(answer.size()));
         answer.clear();

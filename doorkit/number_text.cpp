@@ -1,9 +1,14 @@
 // Numbers to texts and back, the kit's way.
 #include "doorkit/number_text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace pollwright {
+
+std::int16_t Clamp16(long long value) {
+  return static_cast<std::int16_t>(std::clamp<long long>(value, -32768, 32767));
+}
 
 std::string NumberText(std::int16_t n) { return std::to_string(n); }
 

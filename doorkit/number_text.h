@@ -1,4 +1,4 @@
-// The kit's two conversions between numbers and texts.
+// The kit's conversions between numbers and texts, and the 16-bit range it writes numbers in.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,9 @@ namespace pollwright {
 
 // Decimal text of a 16-bit signed number, no spaces: "0", "42", "-7", "-32768".
 std::string NumberText(std::int16_t n);
+
+// `value` held to the range of a 16-bit signed number, the width the kit writes numbers in.
+std::int16_t Clamp16(long long value);
 
 // The kit's one reading of a number held in a text: leading spaces skipped, "&H" followed by
 // hexadecimal digits, or an optional "-" and the longest run of decimal digits; no digits

@@ -48,7 +48,7 @@ void Door::DrawStatusFields() {
   const std::uint8_t attribute = StatusAttribute();
   screen_.WriteCells(kStatusRow, kNameColumn, text_[TextEntry::UserName], attribute);
   const std::string& connection =
-      localMode_ != 0 ? text_[TextEntry::LocalModeText] : text_[TextEntry::BaudText];
+      LocalMode() ? text_[TextEntry::LocalModeText] : text_[TextEntry::BaudText];
   screen_.WriteCells(kStatusRow, settings_[SettingEntry::StatusBaudColumn], connection, attribute);
   if (lastTextRow_ < 24) {
     screen_.WriteCells(lastTextRow_ + 1, kTitleColumn, text_[TextEntry::StatusTitle], attribute);

@@ -34,7 +34,7 @@ bool Door::ChatPass(std::string& line, ChatTypist& typist, std::string& pendingR
   DoorSysopKeys();
   std::string remote;
   remote.swap(pendingRemote);
-  if (remote.empty() && localMode_ == 0 && port_->DataWaiting()) {
+  if (remote.empty() && port_->DataWaiting()) {
     remote.assign(1, static_cast<char>(port_->ReadByte()));
   }
   std::string key;

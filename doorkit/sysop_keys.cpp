@@ -65,7 +65,7 @@ void Door::ActOnSysopKey(int key) {
 
 void Door::DoorHangUp() {
   DoorStatusMessage(text_[TextEntry::HangUpText]);
-  if (localMode_ != 0) return;
+  if (LocalMode()) return;
   port_->SetDtr(false);
   WaitTicks(settings_[SettingEntry::HangUpTicks]);
   port_->SetDtr(true);

@@ -5,9 +5,28 @@ import pathlib
 import re
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-FOLDERS = ["app", "app/shared", "app/dropfile", "app/store", "app/screens", "doorkit",
-           "doorkit/screen", "doorkit/devices", "doorkit/platform", "charset", "serial",
-           "tests/support", "bench", "bench/table", "bench/baselines", "fuzz"]
+# Each folder with its library and what it is for, from the top of the system down.
+FOLDERS = [
+    ("app", "pw_app and the program", "start-up and the configuration: the door's entry"),
+    ("app/screens", "pw_screens", "the main menu and the poll's screens"),
+    ("app/dropfile", "pw_dropfile", "the drop-file readers: a BBS's file in, the caller out"),
+    ("app/store", "pw_store", "the topic store: the poll's data files, shared by every node"),
+    ("app/shared", "pw_app_shared",
+     "what more than one of the application's parts uses: files found without regard to case, "
+     "text lines, numbers in text, the caller's fields"),
+    ("doorkit", "pw_doorkit", "the door kit: one session with the caller and the sysop"),
+    ("doorkit/screen", "pw_screen", "the local screen: a cell grid and its ANSI/AVATAR interpreter"),
+    ("doorkit/devices", "pw_devices", "the devices the kit calls: all a port must provide"),
+    ("doorkit/platform", "pw_platform", "the Linux devices"),
+    ("serial", "pw_serial", "the caller's line and its back ends"),
+    ("charset", "pw_charset",
+     "code page 437: its glyphs, and the conversions to and from UTF-8 for UTF-8 callers"),
+    ("tests/support", "pw_test_support", "what the tests share"),
+    ("bench", None, "the benchmarks"),
+    ("bench/table", None, "the speed table: each target against its baseline, in one run"),
+    ("bench/baselines", None, "the C baselines the speed table measures against"),
+    ("fuzz", None, "the fuzz target"),
+]
 
 
 def first_sentence(path):
@@ -28,11 +47,11 @@ def first_sentence(path):
 
 
 def main():
-    for folder in FOLDERS:
+    for folder, library, purpose in FOLDERS:
         directory = ROOT / folder
         if not directory.is_dir():
             continue
-        print(f"\n`{folder}/`\n")
+        print(f"\n`{folder}/`" + (f" ({library})" if library else "") + f": {purpose}.\n")
         stems = {}
         for path in sorted(directory.iterdir()):
             if path.suffix in (".h", ".cpp", ".c") and path.is_file():

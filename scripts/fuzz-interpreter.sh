@@ -10,11 +10,11 @@ out=build-fuzz
 seconds="${FUZZ_SECONDS:-60}"
 mkdir -p "$out/corpus" "$out/crashes"
 
-sources=(fuzz/interpreter_fuzz.cpp doorkit/screen/*.cpp)
-
-clang++ -std=c++20 -O1 -g -I. -fsanitize=fuzzer,address,undefined \
-  -fno-sanitize-recover=undefined -fno-omit-frame-pointer \
-  "${sources[@]}" -o "$out/interpreter_fuzz"
+# The target links the screen library alone, built by clang with the fuzzer's instrumentation.
+cmake -S . -B "$out" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DPOLLWRIGHT_FUZZ=ON -DPOLLWRIGHT_TESTS=OFF -DPOLLWRIGHT_BENCH=OFF >/dev/null
+cmake --build "$out" --target interpreter_fuzz -j "$(nproc)" >/dev/null
+fuzzer="$out/fuzz/interpreter_fuzz"
 
 # A few seeds so the run starts from each kind of sequence.
 seed() { printf "$2" > "$out/corpus/seed-$1"; }
@@ -24,5 +24,5 @@ seed avatar '\026\010\012\024\031x\005\026\011X\026\005\026\016\026\001\037'
 seed areas '\026\012\001\002\001\004\120\026\013\000\001\001\027\120\026\014\040\002\002\026\015\116#\001\002'
 seed repeat '\026\031\007a\026\031\001b\002c\377'
 
-exec "$out/interpreter_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+exec "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$out/crashes/" -print_final_stats=1 "$@" "$out/corpus"

@@ -1,7 +1,8 @@
 // The caller's line as the door kit sees it: one operation per thing the kit does with the
-// line. Each back end (the connection the BBS hands over, a serial device, or no line at all
-// in a local session) implements this interface in a file of its own. Stages in front of a
-// back end (serial/line_stage.h) hand every operation on, so one added here is added there too.
+// line. Each back end (the connection the BBS hands over, a serial device) implements this
+// interface in a file of its own; the line of a local session, which does nothing, is here.
+// Stages in front of a back end (serial/line_stage.h) hand every operation on, so one added
+// here is added there too.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,11 @@ namespace pollwright {
 
 // What the driver probe answers when a driver carries the port.
 inline constexpr int kDriverPresent = 0x1954;
+
+// The back end that carries the caller's line, by the numbers the kit's tables give them:
+// none in a local session, the driver the BBS provides (on Linux, the connection it hands
+// over), or a serial device the door drives itself.
+enum class LineBackEnd : std::int16_t { None = -1, Driver = 0, SerialDevice = 1 };
 
 class LinePort {
  public:
@@ -47,6 +53,22 @@ class LinePort {
   virtual void Close() = 0;
   // The descriptor to wait on for input, or -1 when there is none.
   virtual int Descriptor() const = 0;
+};
+
+// The line of a local session: no caller, so nothing is sent, nothing arrives and the carrier
+// is never lost.
+class ClosedPort final : public LinePort {
+ public:
+  void SetCarrierWatch(bool) override {}
+  void SendText(std::string_view) override {}
+  void Flush() override {}
+  bool DataWaiting() override { return false; }
+  std::uint8_t ReadByte() override { return 0; }
+  bool CarrierLost() override { return false; }
+  void SetDtr(bool) override {}
+  void PurgeInput() override {}
+  void Close() override {}
+  int Descriptor() const override { return -1; }
 };
 
 }  // namespace pollwright

@@ -1,7 +1,7 @@
 // Opening the chosen line, with the messages a sysop sees when it fails.
 #include "serial/open_line.h"
 
-#include "serial/closed_port.h"
+#include "serial/line_port.h"
 #include "serial/descriptor_line_port.h"
 #include "serial/tty_device_port.h"
 #include "serial/utf8_line_stages.h"
@@ -40,11 +40,16 @@ std::unique_ptr<LinePort> OpenSerialDevice(const LineChoice& choice, int portNum
   return port;
 }
 
-std::unique_ptr<LinePort> OpenBackEnd(const LineChoice& choice, int portNumber, int commMode,
-                                      std::string& error) {
-  if (commMode == 0) return OpenGivenLine(choice, error);
-  if (commMode == 1) return OpenSerialDevice(choice, portNumber, error);
-  error = "Unknown line back end " + std::to_string(commMode);
+std::unique_ptr<LinePort> OpenBackEnd(const LineChoice& choice, int portNumber,
+                                      LineBackEnd backEnd, std::string& error) {
+  switch (backEnd) {
+    case LineBackEnd::None:
+      return std::make_unique<ClosedPort>();
+    case LineBackEnd::Driver:
+      return OpenGivenLine(choice, error);
+    case LineBackEnd::SerialDevice:
+      return OpenSerialDevice(choice, portNumber, error);
+  }
   return nullptr;
 }
 
@@ -56,10 +61,10 @@ int LineDriverProbe(const LineChoice& choice) {
   return carried ? kDriverPresent : 0;
 }
 
-std::unique_ptr<LinePort> OpenLine(const LineChoice& choice, int portNumber, int commMode,
+std::unique_ptr<LinePort> OpenLine(const LineChoice& choice, int portNumber, LineBackEnd backEnd,
                                    std::string& error) {
-  if (portNumber == 0) return std::make_unique<ClosedPort>();
-  std::unique_ptr<LinePort> line = OpenBackEnd(choice, portNumber, commMode, error);
+  if (portNumber == 0 || backEnd == LineBackEnd::None) return std::make_unique<ClosedPort>();
+  std::unique_ptr<LinePort> line = OpenBackEnd(choice, portNumber, backEnd, error);
   if (!line) return line;
   return WithCallerCharset(std::move(line), choice.charset);
 }

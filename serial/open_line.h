@@ -1,5 +1,6 @@
-// Opening the caller's line the way the kit asks for it: no line for port 0, the BBS's
-// connection for back end 0, a serial device for back end 1, each as start-up chose it.
+// Opening the caller's line the way the kit asks for it: no line for port 0 or a local
+// session, the BBS's connection for the driver, a serial device for itself, each as start-up
+// chose it.
 #pragma once
 
 #include <memory>
@@ -12,11 +13,11 @@ namespace pollwright {
 
 // kDriverPresent when the chosen line is carried as the driver's (a connection), else 0.
 int LineDriverProbe(const LineChoice& choice);
-// Door port `portNumber` (1 = the first) on back end `commMode` (0 the BBS's connection, 1 a
-// serial device); port 0 gives a closed port. The line reads and speaks the caller's
-// character set. On failure gives nullptr and a message in plain words, naming the setting
-// that chose the line and the system's reason, in `error`.
-std::unique_ptr<LinePort> OpenLine(const LineChoice& choice, int portNumber, int commMode,
+// Door port `portNumber` (1 = the first) on `backEnd`; port 0 or no back end gives a closed
+// port. The line reads and speaks the caller's character set. On failure gives nullptr and a
+// message in plain words, naming the setting that chose the line and the system's reason, in
+// `error`.
+std::unique_ptr<LinePort> OpenLine(const LineChoice& choice, int portNumber, LineBackEnd backEnd,
                                    std::string& error);
 
 }  // namespace pollwright

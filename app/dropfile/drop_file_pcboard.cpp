@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/store/topic_records.h"
+#include "app/shared/padded_text.h"
 
 namespace pollwright {
 namespace {

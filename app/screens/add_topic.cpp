@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/shared/capitalize_name.h"
+#include "app/shared/padded_text.h"
 #include "app/screens/poll_screens.h"
 #include "app/screens/screen_steps.h"
 #include "app/screens/store_failure_notice.h"
@@ -62,7 +63,7 @@ bool ConfirmTopic(PollApp& app, const TopicRecord& topic) {
 void StoreTopic(PollApp& app, const TopicRecord& topic) {
   StoreError error;
   std::optional<TopicFile> file = TopicFile::Open(app.directory, OpenMode::ReadWrite, error);
-  if (file) error = file->AppendTopic(topic);
+  if (file) file->AppendTopic(topic, error);
   if (!error.ok) ShowStoreFailure(app, error, ScreenArea::WorkArea);
 }
 

@@ -11,9 +11,7 @@ void PrintAt(Door& door, int row, int column, std::string_view text) {
 std::string InputAt(Door& door, int row, int column, std::string_view prompt,
                     std::string_view fieldColour, std::int16_t maxLength) {
   door.DoorGotoXY(row, column);
-  std::string answer;
-  door.DoorInput(prompt, fieldColour, answer, maxLength);
-  return answer;
+  return door.DoorInput(prompt, fieldColour, maxLength);
 }
 
 char WaitForYesNo(Door& door) {

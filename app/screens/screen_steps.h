@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "doorkit/door.h"
-#include "doorkit/ascii_case.h"
+#include "doorkit/devices/ascii_case.h"
 
 namespace pollwright {
 

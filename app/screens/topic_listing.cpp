@@ -59,8 +59,8 @@ void ShowNoTopics(PollApp& app, const ListingLayout& layout, TopicFile& file) {
   if (layout.area == ScreenArea::WholeScreen) PrintAt(app.door, 3, 1, std::string(29, ' '));
   app.door.DoorGotoXY(layout.noTopicsRow, layout.noTopicsColumn);
   // Nothing is lost when the empty file stays behind, so the caller is not troubled with it.
-  const StoreError removed = RemoveEmptyTopicFile(app.directory);
-  if (!removed.ok) app.door.DoorStatusMessage(removed.message);
+  StoreError error;
+  if (!RemoveEmptyTopicFile(app.directory, error)) app.door.DoorStatusMessage(error.message);
   app.door.DoorPrintLine(c.AnsiBold + c.AnsiCyan + "No Topics! Add One!");
   app.door.DoorWaitAnyKey();
 }

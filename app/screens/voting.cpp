@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/screens/entry_number.h"
+#include "app/shared/padded_text.h"
 #include "app/screens/poll_screens.h"
 #include "app/screens/screen_steps.h"
 #include "app/screens/store_failure_notice.h"

@@ -1,7 +1,7 @@
 // Proper-name case for people's names.
 #include "app/shared/capitalize_name.h"
 
-#include "doorkit/ascii_case.h"
+#include "doorkit/devices/ascii_case.h"
 
 namespace pollwright {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <system_error>
 
-#include "doorkit/ascii_case.h"
+#include "doorkit/devices/ascii_case.h"
 
 namespace pollwright {
 namespace {

@@ -30,6 +30,12 @@ std::string ErrorText(int errorNumber) {
   return std::error_code(errorNumber, std::generic_category()).message();
 }
 
+// A failed operation: `error` says why, the answer is false.
+bool Fails(StoreError& error, std::string message) {
+  error = {false, std::move(message)};
+  return false;
+}
+
 int OpenDescriptor(const fs::path& path, OpenMode mode, int extraFlags, int& descriptor) {
   int flags = O_CLOEXEC | extraFlags;
   switch (mode) {
@@ -286,18 +292,17 @@ std::optional<std::string_view> DataFile::ViewRecord(int n, StoreError& error) c
   return std::string_view(readAhead_).substr(0, recordSize_);
 }
 
-StoreError DataFile::AppendRecord(const Lock& lock, std::string_view record) {
-  if (!lock.ForWriting()) return {false, "Could not write " + name_ + ": it is not locked"};
+bool DataFile::AppendRecord(const Lock& lock, std::string_view record, StoreError& error) {
+  if (!lock.ForWriting()) return Fails(error, "Could not write " + name_ + ": it is not locked");
   if (record.size() != recordSize_) {
-    return {false, "Could not write " + name_ + ": the record has the wrong length"};
+    return Fails(error, "Could not write " + name_ + ": the record has the wrong length");
   }
-  StoreError error;
   const std::optional<off_t> length = LengthUnderLock(error);
-  if (!length) return error;
+  if (!length) return false;
   const std::int16_t present = RecordCountOfLength(*length, recordSize_);
   if (present >= kMaxRecords) {
-    return {false, "Could not write " + name_ + ": it holds " +
-                       std::to_string(kMaxRecords) + " records, the most it can"};
+    return Fails(error, "Could not write " + name_ + ": it holds " +
+                            std::to_string(kMaxRecords) + " records, the most it can");
   }
   // The new record goes where the rounding rule puts the next one: a stray tail shorter than
   // half a record is overwritten (and kept for the undo), a longer one is filled up with
@@ -311,45 +316,46 @@ StoreError DataFile::AppendRecord(const Lock& lock, std::string_view record) {
     writeAt = *length;
   } else {
     std::optional<std::string> tail = ReadBytes(offset, static_cast<std::size_t>(*length - offset), error);
-    if (!tail) return error;
+    if (!tail) return false;
     strayTail = std::move(*tail);
   }
   bytes.append(record);
 
   IgnoreFileSizeSignal();
   const int failure = WriteAll(descriptor_, bytes, writeAt);
-  if (failure == 0) return {};
+  if (failure == 0) return true;
   // Leave the file exactly as it was: cut off what did get written, put back the tail.
   (void)::ftruncate(descriptor_, *length);
   if (!strayTail.empty()) (void)WriteAll(descriptor_, strayTail, offset);
-  return Failure("write", failure);
+  error = Failure("write", failure);
+  return false;
 }
 
-StoreError DataFile::AppendRecord(std::string_view record) {
-  StoreError error;
+bool DataFile::AppendRecord(std::string_view record, StoreError& error) {
   const std::optional<Lock> lock = LockForWriting(error);
-  if (!lock) return error;
-  return AppendRecord(*lock, record);
+  return lock && AppendRecord(*lock, record, error);
 }
 
-StoreError RemoveEmptyDataFile(const fs::path& directory, std::string_view name) {
+bool RemoveEmptyDataFile(const fs::path& directory, std::string_view name, StoreError& error) {
   const std::string shown(name);
   const auto failure = [&shown](int errorNumber) -> StoreError {
     return {false, "Could not delete " + shown + ": " + ErrorText(errorNumber)};
   };
   const std::optional<fs::path> path = FindPathIgnoringCase(directory / shown);
-  if (!path) return {};
+  if (!path) return true;
   int descriptor = -1;
-  if (const int error = OpenDescriptor(*path, OpenMode::ReadOnly, 0, descriptor)) {
-    return error == ENOENT ? StoreError{} : failure(error);
+  if (const int opened = OpenDescriptor(*path, OpenMode::ReadOnly, 0, descriptor)) {
+    if (opened == ENOENT) return true;
+    error = failure(opened);
+    return false;
   }
   // A read lock is enough to keep every appending node out while the file is checked and
   // deleted; one that was waiting then finds the file gone and opens it again by name.
   StoreError result;
   struct stat held = {};
   struct stat named = {};
-  if (const int error = SetWholeFileLock(descriptor, F_RDLCK)) {
-    result = failure(error);
+  if (const int locking = SetWholeFileLock(descriptor, F_RDLCK)) {
+    result = failure(locking);
   } else if (::fstat(descriptor, &held) != 0) {
     result = failure(errno);
   } else if (S_ISDIR(held.st_mode)) {
@@ -360,7 +366,9 @@ StoreError RemoveEmptyDataFile(const fs::path& directory, std::string_view name)
     result = failure(errno);
   }
   ::close(descriptor);
-  return result;
+  if (result.ok) return true;
+  error = std::move(result);
+  return false;
 }
 
 }  // namespace pollwright

@@ -16,8 +16,9 @@
 
 namespace pollwright {
 
-// The outcome of a data-file operation: `ok` false and `message` in plain words for the
-// caller and the status row, e.g. "Could not write TOPICS.DAT: No space left on device".
+// How every operation of the store that can fail reports it: through its last parameter, a
+// StoreError set to `ok` false and `message` in plain words for the caller and the status
+// row, e.g. "Could not write TOPICS.DAT: No space left on device"; left as it is on success.
 struct StoreError {
   bool ok = true;
   std::string message;
@@ -68,8 +69,9 @@ class DataFile {
   // bytes at the end of the file, so the last record may be short.
   std::optional<std::string> ReadRecords(const Lock& lock, int first, int count,
                                          StoreError& error) const;
-  // Writes `record` (one record's bytes) as the record after the last one present.
-  StoreError AppendRecord(const Lock& lock, std::string_view record);
+  // Writes `record` (one record's bytes) as the record after the last one present; true when
+  // it was written.
+  bool AppendRecord(const Lock& lock, std::string_view record, StoreError& error);
 
   // Each under a lock of its own:
   std::int16_t RecordCount(StoreError& error) const;
@@ -77,7 +79,7 @@ class DataFile {
   // of a last record only partly present are left out. Whole records are served from a block
   // read ahead, since records never change once written.
   std::optional<std::string_view> ViewRecord(int n, StoreError& error) const;
-  StoreError AppendRecord(std::string_view record);
+  bool AppendRecord(std::string_view record, StoreError& error);
 
   void Close();
 
@@ -103,7 +105,8 @@ class DataFile {
 
 // Deletes `name` in `directory` (matched without regard to case) if it is still empty once
 // locked; a missing file, or one that another node has written to meanwhile, is left alone
-// without error.
-StoreError RemoveEmptyDataFile(const std::filesystem::path& directory, std::string_view name);
+// without error. False when the file could not be checked or deleted.
+bool RemoveEmptyDataFile(const std::filesystem::path& directory, std::string_view name,
+                         StoreError& error);
 
 }  // namespace pollwright

@@ -41,10 +41,4 @@ struct VoteRecord {
   static VoteRecord Decode(std::string_view bytes);
 };
 
-// True when the field (or a typed entry) holds anything other than spaces.
-bool FieldInUse(std::string_view field);
-
-// `text` without the spaces at its end.
-std::string_view WithoutTrailingSpaces(std::string_view text);
-
 }  // namespace pollwright

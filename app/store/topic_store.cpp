@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/shared/padded_text.h"
+
 namespace pollwright {
 namespace {
 
@@ -62,11 +64,6 @@ TopicFile::TopicFile(TopicFile&& other) noexcept = default;
 TopicFile& TopicFile::operator=(TopicFile&& other) noexcept = default;
 TopicFile::~TopicFile() = default;
 
-std::int16_t TopicFile::TopicCount() const {
-  StoreError ignored;
-  return TopicCount(ignored);
-}
-
 std::int16_t TopicFile::TopicCount(StoreError& error) const { return file_.RecordCount(error); }
 
 TopicRecord TopicFile::ReadTopic(int n, StoreError& error) const {
@@ -77,14 +74,14 @@ void TopicFile::ReadTopic(int n, TopicRecord& record, StoreError& error) const {
   record.DecodeFrom(file_.ViewRecord(n, error).value_or(std::string_view()));
 }
 
-StoreError TopicFile::AppendTopic(const TopicRecord& record) {
-  return file_.AppendRecord(record.Encode());
+bool TopicFile::AppendTopic(const TopicRecord& record, StoreError& error) {
+  return file_.AppendRecord(record.Encode(), error);
 }
 
 void TopicFile::Close() { file_.Close(); }
 
-StoreError RemoveEmptyTopicFile(const std::filesystem::path& directory) {
-  return RemoveEmptyDataFile(directory, kTopicFileName);
+bool RemoveEmptyTopicFile(const std::filesystem::path& directory, StoreError& error) {
+  return RemoveEmptyDataFile(directory, kTopicFileName, error);
 }
 
 std::string VoteFileName(int topicNumber) {
@@ -104,20 +101,11 @@ VoteFile::VoteFile(VoteFile&& other) noexcept = default;
 VoteFile& VoteFile::operator=(VoteFile&& other) noexcept = default;
 VoteFile::~VoteFile() = default;
 
-std::int16_t VoteFile::VoteCount() const {
-  StoreError ignored;
-  return VoteCount(ignored);
-}
-
 std::int16_t VoteFile::VoteCount(StoreError& error) const { return file_.RecordCount(error); }
 
 bool VoteFile::HasVoted(std::string_view name, StoreError& error) const {
   const std::optional<DataFile::Lock> lock = file_.LockForReading(error);
   return lock && FindVoter(file_, *lock, name, error).value_or(false);
-}
-
-StoreError VoteFile::AppendVote(std::string_view name, char digit) {
-  return file_.AppendRecord(VoteRecord{std::string(name), digit}.Encode());
 }
 
 VoteOutcome VoteFile::AppendVoteIfNotVoted(std::string_view name, char digit,
@@ -127,11 +115,9 @@ VoteOutcome VoteFile::AppendVoteIfNotVoted(std::string_view name, char digit,
   const std::optional<bool> voted = FindVoter(file_, *lock, name, error);
   if (!voted) return VoteOutcome::Failed;
   if (*voted) return VoteOutcome::AlreadyVoted;
-  const StoreError written =
-      file_.AppendRecord(*lock, VoteRecord{std::string(name), digit}.Encode());
-  if (written.ok) return VoteOutcome::Stored;
-  error = written;
-  return VoteOutcome::Failed;
+  const bool written =
+      file_.AppendRecord(*lock, VoteRecord{std::string(name), digit}.Encode(), error);
+  return written ? VoteOutcome::Stored : VoteOutcome::Failed;
 }
 
 std::optional<VoteTally> VoteFile::Tally(StoreError& error) const {

@@ -3,8 +3,7 @@
 // screen and closed before it returns; names are matched without regard to case; appends are
 // locked so nodes never overwrite each other, and a failed append leaves the file as it was.
 //
-// Every operation that can fail reports it through StoreError: `ok` false and `message` in
-// plain words for the caller and the status row.
+// Every operation that can fail reports it through its last parameter, a StoreError.
 #pragma once
 
 #include <array>
@@ -29,8 +28,7 @@ class TopicFile {
   ~TopicFile();
 
   // Records in the file by the rounding rule: (length + 227) / 455, at most 32767; 0 when the
-  // file cannot be read (the second form says why).
-  std::int16_t TopicCount() const;
+  // file cannot be read.
   std::int16_t TopicCount(StoreError& error) const;
   // Record n, 1 <= n <= TopicCount(); a record only partly present reads its missing bytes as
   // spaces.
@@ -38,8 +36,9 @@ class TopicFile {
   // The same into `record` (all spaces on failure), reusing its storage: the way to read a
   // long run of topics without an allocation per topic.
   void ReadTopic(int n, TopicRecord& record, StoreError& error) const;
-  // Writes the record after the last record present at the moment of writing.
-  StoreError AppendTopic(const TopicRecord& record);
+  // Writes the record after the last record present at the moment of writing; true when it
+  // was written.
+  bool AppendTopic(const TopicRecord& record, StoreError& error);
   void Close();
 
  private:
@@ -49,7 +48,7 @@ class TopicFile {
 
 // Deletes "TOPICS.DAT" (called when a listing found it empty), found without regard to case.
 // A missing file is no error; a file another node has added a topic to meanwhile is kept.
-StoreError RemoveEmptyTopicFile(const std::filesystem::path& directory);
+bool RemoveEmptyTopicFile(const std::filesystem::path& directory, StoreError& error);
 
 // "topic" + n + ".dat".
 std::string VoteFileName(int topicNumber);
@@ -73,13 +72,10 @@ class VoteFile {
   ~VoteFile();
 
   // (length + 15) / 31, at most 32767; 0 when the file cannot be read.
-  std::int16_t VoteCount() const;
   std::int16_t VoteCount(StoreError& error) const;
   // True at the first record whose name, trailing spaces removed, equals `name` cut to 30
   // bytes with trailing spaces removed; exact byte comparison.
   bool HasVoted(std::string_view name, StoreError& error) const;
-  // Appends one vote after the last record present at the moment of writing.
-  StoreError AppendVote(std::string_view name, char digit);
   // The has-voted check and the append under one lock, so one caller on two nodes cannot
   // vote twice on a topic.
   VoteOutcome AppendVoteIfNotVoted(std::string_view name, char digit, StoreError& error);

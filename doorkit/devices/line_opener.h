@@ -1,5 +1,5 @@
-// How the kit finds and opens the caller's line: the driver the BBS provides (back end 0)
-// or a serial device driven directly (back end 1).
+// How the kit finds and opens the caller's line: the driver the BBS provides or a serial
+// device driven directly.
 #pragma once
 
 #include <memory>
@@ -15,10 +15,10 @@ class LineOpener {
   // The driver probe for driver port `driverPort` (door port - 1): 0x1954 when a driver
   // carries that port, anything else when not.
   virtual int DriverProbe(int driverPort) = 0;
-  // Opens door port `portNumber` (1 = the first) with back end `commMode` (0 driver, 1 serial
-  // device). Port 0 gives a closed port. On failure gives nullptr and sets `error` to a
-  // message naming the device and the system's reason.
-  virtual std::unique_ptr<LinePort> Open(int portNumber, int commMode, std::string& error) = 0;
+  // Opens door port `portNumber` (1 = the first) on `backEnd`. On failure gives nullptr and
+  // sets `error` to a message naming the device and the system's reason.
+  virtual std::unique_ptr<LinePort> Open(int portNumber, LineBackEnd backEnd,
+                                         std::string& error) = 0;
 };
 
 }  // namespace pollwright

@@ -13,4 +13,13 @@ class Multitasker {
   virtual void StopShadowing() = 0;
 };
 
+// A system without a DOS multitasker: the version query answers 0 and shadowing is never
+// started.
+class NoMultitasker final : public Multitasker {
+ public:
+  int Version() override { return 0; }
+  void StartShadowing() override {}
+  void StopShadowing() override {}
+};
+
 }  // namespace pollwright

@@ -1,6 +1,8 @@
 // The operating system as the door kit sees it: one narrow interface per device, bundled so
 // the session can be handed all of them at once (the Linux ones by the program, fakes by the
-// kit's unit tests).
+// kit's unit tests). A port of the door to another system provides these, and the caller's
+// line behind LineOpener (serial/line_port.h); beyond them the kit uses only standard
+// error, for a line that cannot be opened.
 #pragma once
 
 #include "doorkit/devices/command_shell.h"

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "doorkit/platform/curses_console.h"
-#include "doorkit/platform/no_console.h"
+#include "doorkit/platform/sysop_console.h"
 
 namespace pollwright {
 namespace {

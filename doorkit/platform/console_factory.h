@@ -6,22 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "doorkit/devices/console_request.h"
 #include "doorkit/platform/sysop_console.h"
 #include "serial/line_choice.h"
 
 namespace pollwright {
-
-enum class ConsoleSource {
-  None,                 // no console
-  NamedDevice,          // the terminal at `ConsoleRequest::device`
-  ControllingTerminal,  // /dev/tty, when there is one
-};
-
-struct ConsoleRequest {
-  ConsoleSource source = ConsoleSource::None;
-  std::string device;  // NamedDevice: the path as written
-  std::string origin;  // NamedDevice: what named it ("--console", "POLLWRIGHT_CONSOLE")
-};
 
 // Never null. When a named console cannot be opened, or is the caller's line (`line`),
 // `error` says why and the door goes on without a console. The controlling terminal, when it

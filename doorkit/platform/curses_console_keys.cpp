@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "charset/cp437_glyphs.h"
-#include "doorkit/ascii_case.h"
+#include "doorkit/devices/ascii_case.h"
 
 namespace pollwright {
 namespace {

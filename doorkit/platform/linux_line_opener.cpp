@@ -7,9 +7,9 @@ namespace pollwright {
 
 int LinuxLineOpener::DriverProbe(int /*driverPort*/) { return LineDriverProbe(choice_); }
 
-std::unique_ptr<LinePort> LinuxLineOpener::Open(int portNumber, int commMode,
+std::unique_ptr<LinePort> LinuxLineOpener::Open(int portNumber, LineBackEnd backEnd,
                                                 std::string& error) {
-  return OpenLine(choice_, portNumber, commMode, error);
+  return OpenLine(choice_, portNumber, backEnd, error);
 }
 
 }  // namespace pollwright

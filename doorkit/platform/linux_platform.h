@@ -9,7 +9,7 @@
 
 #include "doorkit/platform/console_factory.h"
 #include "doorkit/platform/linux_line_opener.h"
-#include "doorkit/platform/no_multitasker.h"
+#include "doorkit/devices/multitasker.h"
 #include "doorkit/devices/platform.h"
 #include "doorkit/platform/poll_input_waiter.h"
 #include "doorkit/platform/posix_command_shell.h"

@@ -22,8 +22,7 @@ PollScreenSession::PollScreenSession()
     return std::string((80 - text.size()) / 2, ' ') + std::string(text);
   });
   const DoorSettings settings = ComposeDoorSettings();
-  std::int16_t commMode = 0, flowControl = 0, portWord = 0;
-  door.DoorInit(texts, settings, commMode, flowControl, portWord);
+  door.DoorInit(texts, settings, LineBackEnd::Driver);
 }
 
 bool PollScreenSession::Run(const std::function<void(PollApp&)>& screenToRun) {

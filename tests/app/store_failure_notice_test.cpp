@@ -37,9 +37,9 @@ TEST_F(StoreFailureTest, OpeningADirectoryInPlaceOfTheFileIsReported) {
   EXPECT_FALSE(VoteFile::Open(dir_, 2, error).has_value());
   EXPECT_EQ(error.message, "Could not open topic2.dat: Is a directory");
 
-  const StoreError removed = RemoveEmptyTopicFile(dir_);
-  EXPECT_FALSE(removed.ok);
-  EXPECT_EQ(removed.message, "Could not delete TOPICS.DAT: Is a directory");
+  StoreError removing;
+  EXPECT_FALSE(RemoveEmptyTopicFile(dir_, removing));
+  EXPECT_EQ(removing.message, "Could not delete TOPICS.DAT: Is a directory");
   EXPECT_EQ(Entries(), (std::vector<std::string>{"TOPICS.DAT", "topic2.dat"}));
   EXPECT_TRUE(std::filesystem::is_directory(Path("TOPICS.DAT")));
 }
@@ -56,9 +56,9 @@ TEST_F(StoreFailureTest, AFileOpenedForReadingOnlyIsNotWritten) {
   std::optional<TopicFile> file = TopicFile::Open(dir_, OpenMode::ReadOnly, error);
   ASSERT_TRUE(file.has_value()) << error.message;
 
-  const StoreError written = file->AppendTopic(Topic("Refused"));
-  EXPECT_FALSE(written.ok);
-  EXPECT_EQ(written.message, "Could not write TOPICS.DAT: it is open for reading only");
+  EXPECT_FALSE(file->AppendTopic(Topic("Refused"), error));
+  EXPECT_FALSE(error.ok);
+  EXPECT_EQ(error.message, "Could not write TOPICS.DAT: it is open for reading only");
   EXPECT_EQ(ReadFile("TOPICS.DAT"), Topic("Kept").Encode());
 }
 
@@ -96,8 +96,7 @@ TEST_F(StoreFailureTest, AFullDiskLeavesTheFileAsItWas) {
       StoreError error;
       std::optional<TopicFile> file = TopicFile::Open(dir_, OpenMode::ReadWrite, error);
       if (!file) return error.message;
-      const StoreError written = file->AppendTopic(Topic("Does not fit"));
-      return written.ok ? "written" : written.message;
+      return file->AppendTopic(Topic("Does not fit"), error) ? "written" : error.message;
     });
     EXPECT_TRUE(child.exited) << "ended by signal " << child.signal;
     EXPECT_EQ(child.output, "Could not write TOPICS.DAT: File too large") << "room " << c.room;

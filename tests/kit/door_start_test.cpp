@@ -13,39 +13,39 @@ TEST(DoorInit, PortZeroIsALocalSessionWithoutProbeOrPort) {
   s.caller.ComPort = "0";
   s.fakes.lines.driverPresent = true;
   ASSERT_EQ(s.Start(), std::nullopt);
-  EXPECT_EQ(s.door.LocalMode(), 1);
-  EXPECT_EQ(s.door.CommMode(), -1);
-  EXPECT_EQ(s.commMode, -1);
+  EXPECT_TRUE(s.door.LocalMode());
+  EXPECT_EQ(s.door.CommMode(), LineBackEnd::None);
+  EXPECT_EQ(s.backEnd, LineBackEnd::None);
   EXPECT_EQ(s.door.PortNumber(), 0);
   EXPECT_TRUE(s.fakes.lines.probes.empty());
-  ASSERT_EQ(s.fakes.lines.opens.size(), 1u);
-  EXPECT_EQ(s.fakes.lines.opens[0].first, 0);
+  EXPECT_TRUE(s.fakes.lines.opens.empty());
   EXPECT_EQ(s.RowFrom(25, 42).substr(0, 10), "Local Mode");
 }
 
 TEST(DoorInit, SettlesTheLineByProbeAndEntryMode) {
   struct Case {
-    std::int16_t commModeIn;
+    LineBackEnd wanted;
     bool driverPresent;
-    std::int16_t commModeOut;
+    LineBackEnd settled;
     bool probed;
     std::string baudText;
   };
-  for (const Case& c : {Case{0, true, 0, true, "38400 (Fossil)"},
-                        Case{0, false, 1, true, "38400"},
-                        Case{1, true, 1, false, "38400"}}) {
+  using enum LineBackEnd;
+  for (const Case& c : {Case{Driver, true, Driver, true, "38400 (Fossil)"},
+                        Case{Driver, false, SerialDevice, true, "38400"},
+                        Case{SerialDevice, true, SerialDevice, false, "38400"}}) {
     KitSession s;
     s.caller.ComPort = "2";
-    s.commMode = c.commModeIn;
+    s.backEnd = c.wanted;
     s.fakes.lines.driverPresent = c.driverPresent;
     ASSERT_EQ(s.Start(), std::nullopt);
-    EXPECT_EQ(s.door.CommMode(), c.commModeOut);
-    EXPECT_EQ(s.commMode, c.commModeOut);
-    EXPECT_EQ(s.door.LocalMode(), 0);
+    EXPECT_EQ(s.door.CommMode(), c.settled);
+    EXPECT_EQ(s.backEnd, c.settled);
+    EXPECT_FALSE(s.door.LocalMode());
     EXPECT_EQ(s.door.PortNumber(), 2);
     EXPECT_EQ(s.fakes.lines.probes, c.probed ? std::vector<int>{1} : std::vector<int>{});
     ASSERT_EQ(s.fakes.lines.opens.size(), 1u);
-    EXPECT_EQ(s.fakes.lines.opens[0], (std::pair<int, int>{2, c.commModeOut}));
+    EXPECT_EQ(s.fakes.lines.opens[0], (std::pair<int, LineBackEnd>{2, c.settled}));
     EXPECT_TRUE(s.fakes.line.carrierWatch);
     EXPECT_EQ(s.door.KitText()[TextEntry::BaudText], c.baudText);
     EXPECT_EQ(s.RowFrom(25, 42).substr(0, c.baudText.size() + 1), c.baudText + " ");
@@ -66,13 +66,16 @@ TEST(DoorInit, EndsWithBothScreensClearedAndTheStatusRowsDrawn) {
 TEST(DoorInit, EmulationComesFromTheGraphicsFlag) {
   struct Case {
     std::string flag;
-    std::int16_t mode;
+    Emulation emulation;
   };
-  for (const Case& c : {Case{"1", 1}, Case{"", 0}, Case{"0", 0}, Case{"2", 2}, Case{"GR", 0}}) {
+  using enum Emulation;
+  for (const Case& c : {Case{"1", Ansi}, Case{"", Plain}, Case{"0", Plain}, Case{"2", Avatar},
+                        Case{"7", Avatar}, Case{"-1", Plain}, Case{"65537", Ansi},
+                        Case{"GR", Plain}}) {
     KitSession s;
     s.caller.GraphicsFlag = c.flag;
     ASSERT_EQ(s.Start(), std::nullopt);
-    EXPECT_EQ(s.door.EmulationMode(), c.mode) << '"' << c.flag << '"';
+    EXPECT_EQ(s.door.EmulationMode(), c.emulation) << '"' << c.flag << '"';
   }
 }
 
@@ -133,8 +136,10 @@ TEST(DoorExit, ResetsColoursWhereThereIsAnEmulationAndTellsTheSysop) {
     std::string sentAtExit;
     std::string echoedAtExit;
   };
+  // A negative graphics value moves the cursor as plain text, but the caller was let in with
+  // colours, and they are set back.
   for (const Case& c : {Case{"2", "1", "\x1b[0m", "\x1b[0m"}, Case{"2", "0", "", ""},
-                        Case{"0", "1", "", "\x1b[0m"}}) {
+                        Case{"2", "-1", "\x1b[0m", "\x1b[0m"}, Case{"0", "1", "", "\x1b[0m"}}) {
     KitSession s;
     s.caller.ComPort = c.comPort;
     s.caller.GraphicsFlag = c.graphicsFlag;

@@ -13,7 +13,6 @@
 
 #include "doorkit/devices/platform.h"
 #include "doorkit/screen/text_screen.h"
-#include "serial/closed_port.h"
 #include "serial/line_port.h"
 
 namespace pollwright::testing {
@@ -179,8 +178,9 @@ class FakeLineOpener final : public LineOpener {
     probes.push_back(driverPort);
     return driverPresent ? kDriverPresent : 0;
   }
-  std::unique_ptr<LinePort> Open(int portNumber, int commMode, std::string& error) override {
-    opens.emplace_back(portNumber, commMode);
+  std::unique_ptr<LinePort> Open(int portNumber, LineBackEnd backEnd,
+                                 std::string& error) override {
+    opens.emplace_back(portNumber, backEnd);
     if (portNumber == 0) return std::make_unique<ClosedPort>();
     if (failOpen) {
       error = "Cannot open serial port COM" + std::to_string(portNumber) + " (/dev/fake): No such file or directory";
@@ -191,7 +191,7 @@ class FakeLineOpener final : public LineOpener {
   bool driverPresent = false;
   bool failOpen = false;
   std::vector<int> probes;
-  std::vector<std::pair<int, int>> opens;
+  std::vector<std::pair<int, LineBackEnd>> opens;
 
  private:
   FakeLineState& state_;

@@ -31,7 +31,7 @@ class LiveLineOpener final : public LineOpener {
  public:
   explicit LiveLineOpener(FakeLineState& line) : line_(line) {}
   int DriverProbe(int) override { return 0; }
-  std::unique_ptr<LinePort> Open(int, int, std::string&) override {
+  std::unique_ptr<LinePort> Open(int, LineBackEnd, std::string&) override {
     return std::make_unique<FakePort>(line_);
   }
 
@@ -50,8 +50,7 @@ struct LocalSessionOverLiveLine {
 
   LocalSessionOverLiveLine() {
     const DoorText texts = ApplicationDoorText(s.caller);
-    std::int16_t commMode = 0, flow = 0, portWord = 0;
-    door.DoorInit(texts, s.settings, commMode, flow, portWord);
+    door.DoorInit(texts, s.settings, LineBackEnd::Driver);
   }
 };
 
@@ -256,14 +255,15 @@ TEST(DoorFlushInput, PurgesTheLineOfARemoteSessionAndAlwaysDrainsTheKeyboard) {
   struct Case {
     const char* name;
     const char* comPort;
-    std::int16_t commMode;
+    LineBackEnd backEnd;
     bool driver;
   };
-  for (const Case c : {Case{"driver", "2", 0, true}, Case{"serial device", "1", 1, false}}) {
+  for (const Case c : {Case{"driver", "2", LineBackEnd::Driver, true},
+                        Case{"serial device", "1", LineBackEnd::SerialDevice, false}}) {
     SCOPED_TRACE(c.name);
     KitSession s;
     s.caller.ComPort = c.comPort;
-    s.commMode = c.commMode;
+    s.backEnd = c.backEnd;
     s.fakes.lines.driverPresent = c.driver;
     ASSERT_EQ(s.Start(), std::nullopt);
     s.fakes.line.Type("abc");

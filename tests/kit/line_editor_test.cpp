@@ -33,39 +33,33 @@ struct EditCase {
   std::string keys;  // typed by the caller
   std::string answer;
   std::string sent;  // after the prompt
-  std::int16_t maxLengthAfter;
 };
 
 TEST(DoorInput, KeysEchoAndAnswer) {
   const std::string field = "\x1b[44m" + std::string(10, ' ') + "\x1b[10D";
   const EditCase cases[] = {
-      {"plain answer", 10, "", "Hi 42\r", "Hi 42", "Hi 42" + std::string(kClose), 10},
-      {"upper-case mode", -10, "", "ab1-z!\r", "AB1-Z!", "AB1-Z!" + std::string(kClose), 10},
-      {"painted field", 10, "\x1b[44m", "ok\r", "ok", field + "ok" + std::string(kClose), 10},
-      {"ESC and BS on an empty answer", 10, "", "\x1b\b\r", "", std::string(kClose), 10},
+      {"plain answer", 10, "", "Hi 42\r", "Hi 42", "Hi 42" + std::string(kClose)},
+      {"upper-case mode", -10, "", "ab1-z!\r", "AB1-Z!", "AB1-Z!" + std::string(kClose)},
+      {"painted field", 10, "\x1b[44m", "ok\r", "ok", field + "ok" + std::string(kClose)},
+      {"ESC and BS on an empty answer", 10, "", "\x1b\b\r", "", std::string(kClose)},
       {"ESC erases everything", 10, "", "abc\x1b" "d\r", "d",
-       "abc" + Times(kRubout, 3) + "d" + std::string(kClose), 10},
-      {"BS drops the last", 10, "", "abc\b\r", "ab", "abc" + std::string(kRubout) + std::string(kClose),
-       10},
+       "abc" + Times(kRubout, 3) + "d" + std::string(kClose)},
+      {"BS drops the last", 10, "", "abc\b\r", "ab", "abc" + std::string(kRubout) + std::string(kClose)},
       {"DEL drops the last, as BS does", 10, "", "Backspacx\x7f" "e\r", "Backspace",
-       "Backspacx" + std::string(kRubout) + "e" + std::string(kClose), 10},
-      {"DEL on an empty answer", 10, "", "\x7f\x7f" "a\r", "a", "a" + std::string(kClose), 10},
+       "Backspacx" + std::string(kRubout) + "e" + std::string(kClose)},
+      {"DEL on an empty answer", 10, "", "\x7f\x7f" "a\r", "a", "a" + std::string(kClose)},
       {"11th character dropped", 10, "", "0123456789X\r", "0123456789",
-       "0123456789" + std::string(kClose), 10},
-      {"NUL ignored", 10, "", std::string("a\0b\r", 4), "ab", "ab" + std::string(kClose), 10},
-      {"byte 255 is a character", 10, "", "\xff\r", "\xff", "\xff" + std::string(kClose), 10},
-      {"most negative length", -32768, "", "a\r", "A", "A" + std::string(kClose), 32767},
+       "0123456789" + std::string(kClose)},
+      {"NUL ignored", 10, "", std::string("a\0b\r", 4), "ab", "ab" + std::string(kClose)},
+      {"byte 255 is a character", 10, "", "\xff\r", "\xff", "\xff" + std::string(kClose)},
+      {"most negative length", -32768, "", "a\r", "A", "A" + std::string(kClose)},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.name);
     KitSession s;
     StartRemote(s);
     s.fakes.line.Type(c.keys);
-    std::string answer = "old";
-    std::int16_t maxLength = c.maxLength;
-    s.door.DoorInput("Name? ", c.colour, answer, maxLength);
-    EXPECT_EQ(answer, c.answer);
-    EXPECT_EQ(maxLength, c.maxLengthAfter);
+    EXPECT_EQ(s.door.DoorInput("Name? ", c.colour, c.maxLength), c.answer);
     EXPECT_EQ(s.fakes.line.sent, "Name? " + c.sent);
     EXPECT_EQ(s.sink.bytes, s.fakes.line.sent) << "the local screen sees what the caller sees";
   }
@@ -78,10 +72,7 @@ TEST(DoorInput, ExtendedLocalKeysAreIgnored) {
   s.fakes.keyboard.TypeExtended(59);  // F1
   s.fakes.keyboard.Type("a");
   s.fakes.line.Type("\r");
-  std::string answer;
-  std::int16_t maxLength = 5;
-  s.door.DoorInput("", "", answer, maxLength);
-  EXPECT_EQ(answer, "a");
+  EXPECT_EQ(s.door.DoorInput("", "", 5), "a");
   EXPECT_EQ(s.fakes.line.sent, "a" + std::string(kClose));
 }
 
@@ -98,9 +89,7 @@ TEST(DoorInput, AMegabyteOfNoiseNeverOverfillsTheAnswer) {
 
   int answers = 0;
   while (!s.fakes.line.incoming.empty()) {
-    std::string answer;
-    std::int16_t maxLength = -10;
-    s.door.DoorInput("? ", "\x1b[44m", answer, maxLength);
+    const std::string answer = s.door.DoorInput("? ", "\x1b[44m", -10);
     ++answers;
     ASSERT_LE(answer.size(), 10u);
     ASSERT_TRUE(std::none_of(answer.begin(), answer.end(), [](char c) {

@@ -25,10 +25,8 @@ std::optional<int> ExitCodeOf(const std::function<void()>& action) {
 
 std::optional<int> KitSession::Start(bool keepRecords) {
   if (!texts) texts = ApplicationDoorText(caller);
-  std::int16_t flowControl = 0;
-  std::int16_t portWord = 0;
   const std::optional<int> ended =
-      ExitCodeOf([&] { door.DoorInit(*texts, settings, commMode, flowControl, portWord); });
+      ExitCodeOf([&] { backEnd = door.DoorInit(*texts, settings, backEnd); });
   if (!keepRecords) {
     fakes.line.sent.clear();
     sink.bytes.clear();

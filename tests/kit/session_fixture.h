@@ -60,7 +60,8 @@ struct KitSession {
   CallerFields caller = TestCaller();
   DoorSettings settings = ApplicationDoorSettings();
   std::optional<DoorText> texts;  // composed from `caller` at Start() unless set
-  std::int16_t commMode = 0;
+  // The back end DoorInit is asked for; Start() puts the one it settled on here.
+  LineBackEnd backEnd = LineBackEnd::Driver;
 
   // DoorInit with the tables; the exit code when the start itself ended the door. The line's
   // and the sink's records are cleared afterwards unless `keepRecords`.

@@ -157,11 +157,7 @@ TEST(CarrierLoss, EveryWaitEndsTheCallWithTheNoCarrierMessage) {
       {"get key", [](KitSession& s) { s.door.DoorGetKey(); }},
       {"any key", [](KitSession& s) { s.door.DoorWaitAnyKey(); }},
       {"line editor",
-       [](KitSession& s) {
-         std::string answer;
-         std::int16_t length = 10;
-         s.door.DoorInput("? ", "", answer, length);
-       }},
+[](KitSession& s) { s.door.DoorInput("? ", "", 10); }},
       {"chat", [](KitSession& s) { s.door.DoorChat(); }},
       {"after the shell",
        [](KitSession& s) {

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "serial/closed_port.h"
+#include "serial/line_port.h"
 #include "serial/line_fixture.h"
 #include "support/pseudo_terminal.h"
 
@@ -47,9 +47,10 @@ TEST(LineDriverProbe, AnswersForAConnectionOnly) {
 }
 
 TEST(OpenLine, PortZeroIsTheClosedPortOfALocalSession) {
-  for (const int commMode : {0, 1}) {
+  for (const LineBackEnd backEnd :
+       {LineBackEnd::None, LineBackEnd::Driver, LineBackEnd::SerialDevice}) {
     std::string error;
-    auto port = OpenLine(Descriptors(0, 1, "stdio"), 0, commMode, error);
+    auto port = OpenLine(Descriptors(0, 1, "stdio"), 0, backEnd, error);
     ASSERT_NE(port, nullptr);
     EXPECT_NE(dynamic_cast<ClosedPort*>(port.get()), nullptr);
     EXPECT_EQ(error, "");
@@ -60,7 +61,8 @@ TEST(OpenLine, TheBbsDescriptorCarriesTheLine) {
   std::array<int, 2> ends{};
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends.data()), 0);
   std::string error;
-  auto port = OpenLine(Descriptors(ends[0], ends[0], "--line-fd"), 3, 0, error);
+  auto port =
+      OpenLine(Descriptors(ends[0], ends[0], "--line-fd"), 3, LineBackEnd::Driver, error);
   ASSERT_NE(port, nullptr) << error;
   EXPECT_EQ(port->Descriptor(), ends[0]);
   port->SendText("hello");
@@ -74,7 +76,8 @@ TEST(OpenLine, TheBbsDescriptorCarriesTheLine) {
 TEST(OpenLine, ANamedSerialDevice) {
   PseudoTerminal pty;
   std::string error;
-  auto port = OpenLine(Serial(pty.SlavePath(), "POLLWRIGHT_COM7"), 7, 1, error);
+  auto port =
+      OpenLine(Serial(pty.SlavePath(), "POLLWRIGHT_COM7"), 7, LineBackEnd::SerialDevice, error);
   ASSERT_NE(port, nullptr) << error;
   WriteToFd(pty.Master(), "k");
   pollfd p{port->Descriptor(), POLLIN, 0};
@@ -86,7 +89,7 @@ TEST(OpenLine, ANamedSerialDevice) {
 struct FailureCase {
   const char* name;
   int port;
-  int commMode;
+  LineBackEnd backEnd;
   LineChoice choice;
   std::string expected;
 };
@@ -96,7 +99,7 @@ class OpenLineFailure : public ::testing::TestWithParam<FailureCase> {};
 TEST_P(OpenLineFailure, SaysWhatAndWhyNamingWhatChoseTheLine) {
   const FailureCase& c = GetParam();
   std::string error;
-  EXPECT_EQ(OpenLine(c.choice, c.port, c.commMode, error), nullptr);
+  EXPECT_EQ(OpenLine(c.choice, c.port, c.backEnd, error), nullptr);
   EXPECT_EQ(error, c.expected);
 }
 
@@ -113,30 +116,30 @@ LineChoice ConnectTo(std::string origin) {
 INSTANTIATE_TEST_SUITE_P(
     Table, OpenLineFailure,
     ::testing::Values(
-        FailureCase{"MissingDevice", 2, 1,
+        FailureCase{"MissingDevice", 2, LineBackEnd::SerialDevice,
                     Serial("/nonexistent/line", "POLLWRIGHT_COM2=/nonexistent/line"),
                     "Cannot open serial port COM2 as set by POLLWRIGHT_COM2=/nonexistent/line: " +
                         kNoEntry},
-        FailureCase{"MissingDeviceByOption", 3, 1,
+        FailureCase{"MissingDeviceByOption", 3, LineBackEnd::SerialDevice,
                     Serial("/nonexistent/line", "--com 3=/nonexistent/line"),
                     "Cannot open serial port COM3 as set by --com 3=/nonexistent/line: " +
                         kNoEntry},
-        FailureCase{"PortWithoutDevice", 5, 1, LineChoice{},
+        FailureCase{"PortWithoutDevice", 5, LineBackEnd::SerialDevice, LineChoice{},
                     "Serial port COM5 has no device: name it with --com 5=DEVICE or "
                     "POLLWRIGHT_COM5"},
-        FailureCase{"DescriptorNotOpen", 1, 0,
+        FailureCase{"DescriptorNotOpen", 1, LineBackEnd::Driver,
                     Descriptors(987654, 987654, "POLLWRIGHT_LINE_FD=987654"),
                     "Cannot use the caller's line POLLWRIGHT_LINE_FD=987654: descriptor 987654 "
                     "is not open: " + kBadDescriptor},
-        FailureCase{"Door32HandleNotOpen", 1, 0,
+        FailureCase{"Door32HandleNotOpen", 1, LineBackEnd::Driver,
                     Descriptors(987653, 987653, "DOOR32.SYS line 2 (987653)"),
                     "Cannot use the caller's line DOOR32.SYS line 2 (987653): descriptor "
                     "987653 is not open: " + kBadDescriptor},
-        FailureCase{"ConnectNotBuiltIn", 1, 0, ConnectTo("--connect bbs:2323"),
+        FailureCase{"ConnectNotBuiltIn", 1, LineBackEnd::Driver, ConnectTo("--connect bbs:2323"),
                     "Cannot use the caller's line --connect bbs:2323: connecting to the BBS is "
                     "not available in this build"},
-        FailureCase{"NoLineChosen", 1, 0, LineChoice{}, "No caller's line was given"},
-        FailureCase{"UnknownBackEnd", 1, 2, LineChoice{}, "Unknown line back end 2"}),
+        FailureCase{"NoLineChosen", 1, LineBackEnd::Driver, LineChoice{},
+                    "No caller's line was given"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(ConcurrentAppendTest, EveryTopicArrivesWholeAndOnce) {
     std::optional<TopicFile> file = TopicFile::Open(dir_, OpenMode::ReadWrite, error);
     if (!file) return 1;
     for (int i = 0; i < kRecordsPerNode; ++i) {
-      if (!file->AppendTopic(Topic(node, i)).ok) return 2;
+      if (!file->AppendTopic(Topic(node, i), error)) return 2;
     }
     return 0;
   }));
@@ -69,7 +69,10 @@ TEST_F(ConcurrentAppendTest, EveryVoteArrivesWholeAndOnce) {
     std::optional<VoteFile> file = VoteFile::Open(dir_, 1, error);
     if (!file) return 1;
     for (int i = 0; i < kRecordsPerNode; ++i) {
-      if (!file->AppendVote(Label(node, i), static_cast<char>('1' + node % 6)).ok) return 2;
+      const char digit = static_cast<char>('1' + node % 6);
+      if (file->AppendVoteIfNotVoted(Label(node, i), digit, error) != VoteOutcome::Stored) {
+        return 2;
+      }
     }
     return 0;
   }));

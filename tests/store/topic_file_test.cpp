@@ -28,6 +28,30 @@ TopicFile OpenTopics(const std::filesystem::path& dir, OpenMode mode = OpenMode:
   return std::move(*file);
 }
 
+// The count of a file the test expects to read without error.
+int CountOf(const TopicFile& file) {
+  StoreError error;
+  const int count = file.TopicCount(error);
+  EXPECT_TRUE(error.ok) << error.message;
+  return count;
+}
+
+// An append, with the store's reason when it fails.
+::testing::AssertionResult Appended(TopicFile& file, const TopicRecord& record) {
+  StoreError error;
+  if (file.AppendTopic(record, error)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << error.message;
+}
+::testing::AssertionResult Appended(TopicFile&& file, const TopicRecord& record) {
+  return Appended(file, record);
+}
+
+::testing::AssertionResult RemovedIfEmpty(const std::filesystem::path& dir) {
+  StoreError error;
+  if (RemoveEmptyTopicFile(dir, error)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << error.message;
+}
+
 TEST_F(TopicFileTest, CountsRecordsToTheNearestWholeNumber) {
   const struct {
     std::size_t length;
@@ -38,21 +62,21 @@ TEST_F(TopicFileTest, CountsRecordsToTheNearestWholeNumber) {
   };
   for (const auto& c : cases) {
     WriteFile("TOPICS.DAT", std::string(c.length, 'x'));
-    EXPECT_EQ(OpenTopics(dir_).TopicCount(), c.count) << "length " << c.length;
+    EXPECT_EQ(CountOf(OpenTopics(dir_)), c.count) << "length " << c.length;
   }
 }
 
 TEST_F(TopicFileTest, CountStopsAt32767) {
   WriteFile("TOPICS.DAT", "");
   std::filesystem::resize_file(Path("TOPICS.DAT"), 40000u * 455u);
-  EXPECT_EQ(OpenTopics(dir_).TopicCount(), 32767);
+  EXPECT_EQ(CountOf(OpenTopics(dir_)), 32767);
 }
 
 TEST_F(TopicFileTest, OpeningAMissingFileCreatesItEmptyInEitherMode) {
   for (const OpenMode mode : {OpenMode::ReadOnly, OpenMode::ReadWrite}) {
     std::filesystem::remove(Path("TOPICS.DAT"));
     TopicFile file = OpenTopics(dir_, mode);
-    EXPECT_EQ(file.TopicCount(), 0);
+    EXPECT_EQ(CountOf(file), 0);
     EXPECT_EQ(Entries(), std::vector<std::string>{"TOPICS.DAT"});
     EXPECT_EQ(std::filesystem::file_size(Path("TOPICS.DAT")), 0u);
   }
@@ -60,20 +84,20 @@ TEST_F(TopicFileTest, OpeningAMissingFileCreatesItEmptyInEitherMode) {
 
 TEST_F(TopicFileTest, AppendsWriteWholeRecordsInOrderAndReadBack) {
   TopicFile file = OpenTopics(dir_);
-  ASSERT_TRUE(file.AppendTopic(Topic("Jane Doe", "First?")).ok);
-  ASSERT_TRUE(file.AppendTopic(Topic("John Roe", "Second?")).ok);
+  ASSERT_TRUE(Appended(file, Topic("Jane Doe", "First?")));
+  ASSERT_TRUE(Appended(file, Topic("John Roe", "Second?")));
 
   EXPECT_EQ(ReadFile("TOPICS.DAT"),
             Topic("Jane Doe", "First?").Encode() + Topic("John Roe", "Second?").Encode());
-  EXPECT_EQ(file.TopicCount(), 2);
+  EXPECT_EQ(CountOf(file), 2);
   StoreError error;
   EXPECT_EQ(file.ReadTopic(2, error).TopicText, "Second?" + std::string(58, ' '));
   EXPECT_EQ(file.ReadTopic(1, error).CreatorName, "Jane Doe" + std::string(22, ' '));
   EXPECT_TRUE(error.ok) << error.message;
 
   // Another node's append is seen by a file opened earlier.
-  ASSERT_TRUE(OpenTopics(dir_).AppendTopic(Topic("Third Node", "Third?")).ok);
-  EXPECT_EQ(file.TopicCount(), 3);
+  ASSERT_TRUE(Appended(OpenTopics(dir_), Topic("Third Node", "Third?")));
+  EXPECT_EQ(CountOf(file), 3);
   EXPECT_EQ(file.ReadTopic(3, error).CreatorName, "Third Node" + std::string(20, ' '));
   EXPECT_TRUE(error.ok) << error.message;
 
@@ -93,7 +117,7 @@ TEST_F(TopicFileTest, ReadsAPartialLastRecordWithSpaces) {
   WriteFile("TOPICS.DAT", first + part);
   TopicFile file = OpenTopics(dir_, OpenMode::ReadOnly);
 
-  ASSERT_EQ(file.TopicCount(), 2);
+  ASSERT_EQ(CountOf(file), 2);
   StoreError error;
   EXPECT_EQ(file.ReadTopic(2, error).Encode(), part + std::string(155, ' '));
   EXPECT_TRUE(error.ok) << error.message;
@@ -118,13 +142,13 @@ TEST_F(TopicFileTest, AppendKeepsRecordNumbersAlignedAfterAStrayTail) {
   const TopicRecord added = Topic("John Roe", "Added");
   {
     WriteFile("TOPICS.DAT", first + std::string(100, '#'));  // rounds down: 1 record
-    ASSERT_TRUE(OpenTopics(dir_).AppendTopic(added).ok);
+    ASSERT_TRUE(Appended(OpenTopics(dir_), added));
     EXPECT_EQ(ReadFile("TOPICS.DAT"), first + added.Encode());
   }
   {
     const std::string part(300, '#');  // rounds up: 2 records
     WriteFile("TOPICS.DAT", first + part);
-    ASSERT_TRUE(OpenTopics(dir_).AppendTopic(added).ok);
+    ASSERT_TRUE(Appended(OpenTopics(dir_), added));
     EXPECT_EQ(ReadFile("TOPICS.DAT"), first + part + std::string(155, ' ') + added.Encode());
   }
 }
@@ -136,23 +160,23 @@ TEST_F(TopicFileTest, FindsAFileNamedInAnotherCase) {
     WriteFile(name, Topic("Jane Doe", "Old run").Encode());
 
     TopicFile file = OpenTopics(dir_);
-    EXPECT_EQ(file.TopicCount(), 1) << name;
-    ASSERT_TRUE(file.AppendTopic(Topic("John Roe", "New")).ok);
+    EXPECT_EQ(CountOf(file), 1) << name;
+    ASSERT_TRUE(Appended(file, Topic("John Roe", "New")));
     EXPECT_EQ(Entries(), std::vector<std::string>{name});
     EXPECT_EQ(std::filesystem::file_size(Path(name)), 2u * 455u);
   }
 }
 
 TEST_F(TopicFileTest, RemoveEmptyTopicFileDeletesOnlyAnEmptyFile) {
-  EXPECT_TRUE(RemoveEmptyTopicFile(dir_).ok) << "a missing file is no error";
+  EXPECT_TRUE(RemovedIfEmpty(dir_)) << "a missing file is no error";
 
   WriteFile("topics.dat", "");
-  EXPECT_TRUE(RemoveEmptyTopicFile(dir_).ok);
+  EXPECT_TRUE(RemovedIfEmpty(dir_));
   EXPECT_TRUE(Entries().empty());
 
   // Another node added a topic between the listing's count and the delete.
   WriteFile("TOPICS.DAT", Topic("Jane Doe", "Just added").Encode());
-  EXPECT_TRUE(RemoveEmptyTopicFile(dir_).ok);
+  EXPECT_TRUE(RemovedIfEmpty(dir_));
   EXPECT_EQ(std::filesystem::file_size(Path("TOPICS.DAT")), 455u);
 }
 
@@ -160,12 +184,12 @@ TEST_F(TopicFileTest, RemoveEmptyTopicFileDeletesOnlyAnEmptyFile) {
 // write its topic into the deleted file.
 TEST_F(TopicFileTest, AppendAfterTheFileWasDeletedLandsInTheNamedFile) {
   TopicFile adding = OpenTopics(dir_);
-  ASSERT_TRUE(RemoveEmptyTopicFile(dir_).ok);
+  ASSERT_TRUE(RemovedIfEmpty(dir_));
   ASSERT_TRUE(Entries().empty());
 
-  ASSERT_TRUE(adding.AppendTopic(Topic("Jane Doe", "Kept")).ok);
+  ASSERT_TRUE(Appended(adding, Topic("Jane Doe", "Kept")));
   EXPECT_EQ(ReadFile("TOPICS.DAT"), Topic("Jane Doe", "Kept").Encode());
-  EXPECT_EQ(OpenTopics(dir_).TopicCount(), 1);
+  EXPECT_EQ(CountOf(OpenTopics(dir_)), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The topic and vote records byte for byte: fields filled with spaces, cut to their widths,
 // and short buffers read with spaces in place of the missing bytes.
 #include "app/store/topic_records.h"
+#include "app/shared/padded_text.h"
 
 #include <gtest/gtest.h>
 

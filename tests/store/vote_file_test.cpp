@@ -23,6 +23,22 @@ VoteFile OpenVotes(const std::filesystem::path& dir, int topic) {
   return std::move(*file);
 }
 
+// The count of a file the test expects to read without error.
+int CountOf(const VoteFile& file) {
+  StoreError error;
+  const int count = file.VoteCount(error);
+  EXPECT_TRUE(error.ok) << error.message;
+  return count;
+}
+
+// A vote by a caller who has not voted on the topic, with the store's reason when it fails.
+::testing::AssertionResult Voted(VoteFile& file, std::string_view name, char digit) {
+  StoreError error;
+  const VoteOutcome outcome = file.AppendVoteIfNotVoted(name, digit, error);
+  if (outcome == VoteOutcome::Stored) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << (error.ok ? "already voted" : error.message);
+}
+
 TEST(VoteFileNameTest, IsTopicNumberDotDat) {
   EXPECT_EQ(VoteFileName(1), "topic1.dat");
   EXPECT_EQ(VoteFileName(12), "topic12.dat");
@@ -37,13 +53,13 @@ TEST_F(VoteFileTest, CountsRecordsToTheNearestWholeNumber) {
   for (const auto& c : cases) {
     WriteFile("topic1.dat", "");
     std::filesystem::resize_file(Path("topic1.dat"), c.length);
-    EXPECT_EQ(OpenVotes(dir_, 1).VoteCount(), c.count) << "length " << c.length;
+    EXPECT_EQ(CountOf(OpenVotes(dir_, 1)), c.count) << "length " << c.length;
   }
 }
 
 TEST_F(VoteFileTest, OpeningCreatesTheFileUnderItsLowerCaseName) {
   VoteFile file = OpenVotes(dir_, 7);
-  EXPECT_EQ(file.VoteCount(), 0);
+  EXPECT_EQ(CountOf(file), 0);
   EXPECT_EQ(Entries(), std::vector<std::string>{"topic7.dat"});
 }
 
@@ -51,9 +67,9 @@ TEST_F(VoteFileTest, FindsAVoteFileWrittenInUpperCase) {
   WriteFile("TOPIC3.DAT", Vote("Jane Doe", '2'));
   VoteFile file = OpenVotes(dir_, 3);
   StoreError error;
-  EXPECT_EQ(file.VoteCount(), 1);
+  EXPECT_EQ(CountOf(file), 1);
   EXPECT_TRUE(file.HasVoted("Jane Doe", error));
-  ASSERT_TRUE(file.AppendVote("John Roe", '1').ok);
+  ASSERT_TRUE(Voted(file, "John Roe", '1'));
   EXPECT_EQ(Entries(), std::vector<std::string>{"TOPIC3.DAT"});
   EXPECT_EQ(ReadFile("TOPIC3.DAT"), Vote("Jane Doe", '2') + Vote("John Roe", '1'));
 }
@@ -63,7 +79,7 @@ TEST_F(VoteFileTest, MatchesTheStoredNameExactlyIgnoringOnlyTrailingSpaces) {
   const std::string name35 = "Maximilian Alexander Montgomery Smi";
   ASSERT_EQ(name35.size(), 35u);
   const struct {
-    std::string stored;  // name given to AppendVote
+    std::string stored;  // name of the vote already in the file
     std::string caller;
     bool voted;
   } cases[] = {
@@ -83,7 +99,7 @@ TEST_F(VoteFileTest, MatchesTheStoredNameExactlyIgnoringOnlyTrailingSpaces) {
   int topic = 0;
   for (const auto& c : cases) {
     VoteFile file = OpenVotes(dir_, ++topic);
-    ASSERT_TRUE(file.AppendVote(c.stored, '1').ok);
+    ASSERT_TRUE(Voted(file, c.stored, '1'));
     StoreError error;
     EXPECT_EQ(file.HasVoted(c.caller, error), c.voted)
         << "stored [" << c.stored << "] caller [" << c.caller << "]";
@@ -109,7 +125,7 @@ TEST_F(VoteFileTest, FindsVotersAcrossReadBlocksAndInAPartialLastRecord) {
   WriteFile("topic1.dat", bytes);
 
   VoteFile file = OpenVotes(dir_, 1);
-  ASSERT_EQ(file.VoteCount(), 9001);
+  ASSERT_EQ(CountOf(file), 9001);
   StoreError error;
   for (const char* name : {"Caller 1", "Caller 4096", "Caller 4097", "Caller 8193", "Caller 9000",
                            "Jane Doe"}) {

@@ -1,0 +1,68 @@
+// The sequences of each emulation.
+#include "doorkit/emulation.h"
+
+#include <algorithm>
+
+#include "doorkit/number_text.h"
+
+namespace pollwright {
+namespace {
+
+constexpr char kEscape = '\x1b';
+constexpr char kAvatarCommand = '\x16';  // ^V
+constexpr char kAvatarGoto = '\x08';     // ^H after ^V: cursor to row, column
+
+// An AVATAR row or column travels as one byte; values beyond it are held to 1..255.
+char AvatarByte(int value) { return static_cast<char>(std::clamp(value, 1, 255)); }
+
+std::string AvatarCursorTo(int row, int column) {
+  return {kAvatarCommand, kAvatarGoto, AvatarByte(row), AvatarByte(column)};
+}
+
+std::string AnsiCursorTo(int row, int column) {
+  return std::string{kEscape} + "[" + NumberText(Clamp16(row)) + ";" +
+         NumberText(Clamp16(column)) + "H";
+}
+
+std::string PlainCentred(std::string_view text, long long pad, int /*cursorRow*/) {
+  if (pad < 0) return std::string(text);
+  return std::string(static_cast<std::size_t>(pad), ' ').append(text);
+}
+
+// ANSI moves right from where the cursor stands: one column fewer than the pad.
+std::string AnsiCentred(std::string_view text, long long pad, int /*cursorRow*/) {
+  if (pad - 1 < 0) return std::string(text);
+  return (std::string{kEscape} + "[" + NumberText(Clamp16(pad - 1)) + "C").append(text);
+}
+
+std::string AvatarCentred(std::string_view text, long long pad, int cursorRow) {
+  if (pad < 0) return std::string(text);
+  return AvatarCursorTo(cursorRow + 1, static_cast<int>(pad) + 1).append(text);
+}
+
+constexpr EmulationSequences kPlain{nullptr, nullptr, PlainCentred};
+constexpr EmulationSequences kAnsi{AnsiCursorTo, "\x1b[0m\x1b[2J", AnsiCentred};
+// AVATAR terminals, like the local screen, take the form feed as clear screen.
+constexpr EmulationSequences kAvatar{AvatarCursorTo, nullptr, AvatarCentred};
+
+}  // namespace
+
+Emulation EmulationOfGraphics(std::int16_t value) {
+  if (value == 1) return Emulation::Ansi;
+  if (value > 1) return Emulation::Avatar;
+  return Emulation::Plain;
+}
+
+const EmulationSequences& SequencesOf(Emulation emulation) {
+  switch (emulation) {
+    case Emulation::Plain:
+      return kPlain;
+    case Emulation::Ansi:
+      return kAnsi;
+    case Emulation::Avatar:
+      return kAvatar;
+  }
+  return kPlain;
+}
+
+}  // namespace pollwright

@@ -1,2 +1,0 @@
-// The absent multitasker has no behaviour beyond its header; this unit anchors it in the library.
-#include "doorkit/platform/no_multitasker.h"

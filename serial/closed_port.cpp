@@ -1,2 +1,0 @@
-// The closed port has no behaviour beyond its header; this unit anchors it in the library.
-#include "serial/closed_port.h"
