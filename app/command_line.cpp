@@ -155,6 +155,9 @@ std::string ReadVariables(const Environment& environment, const std::set<std::st
     if (!fault.empty()) return std::string(entry.variable) + ": " + fault;
   }
   ReadComVariables(environment, settings);
+  if (const auto runtime = environment.find("XDG_RUNTIME_DIR"); runtime != environment.end()) {
+    settings.runtimeDirectory = runtime->second;
+  }
   return {};
 }
 

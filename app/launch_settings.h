@@ -50,6 +50,7 @@ struct LaunchSettings {
   bool telnet = false;                   // --telnet / POLLWRIGHT_TELNET=1
   std::optional<ConnectTarget> connect;  // --connect HOST:PORT
   std::filesystem::path runDirectory;    // --run-dir; empty: the default run directory
+  std::string runtimeDirectory;          // XDG_RUNTIME_DIR, where the default run directory is
   Charset charset = Charset::Cp437;      // --charset / POLLWRIGHT_CHARSET
 };
 

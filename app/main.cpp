@@ -13,11 +13,30 @@
 #include "doorkit/door.h"
 #include "doorkit/screen/local_screen.h"
 #include "doorkit/platform/linux_platform.h"
+#include "doorkit/platform/sysop_tools.h"
 #include "doorkit/screen/text_screen.h"
 
 namespace {
 
 using pollwright::LaunchSettings;
+
+pollwright::ConsolePlace ConsolePlaceOf(const pollwright::SocketPlace& place) {
+  return {place.runDirectory, place.doorDirectory, place.runtimeDirectory, place.node};
+}
+
+// `watch` and `nodes`: the place from their arguments, then the console tools.
+int RunConsoleTool(const pollwright::CommandLine& line, bool watch) {
+  pollwright::SocketPlace place;
+  std::string error;
+  if (!pollwright::ReadToolPlace(line.arguments, watch, line.settings, place, error)) {
+    std::cerr << "pollwright " << (watch ? "watch" : "nodes") << ": " << error << '\n';
+    return pollwright::kBadCommandLineStatus;
+  }
+  pollwright::ToolRequest request;
+  request.place = ConsolePlaceOf(place);
+  if (watch) return pollwright::RunWatch(request, std::cin, std::cout, std::cerr);
+  return pollwright::RunNodes(request, std::cout, std::cerr);
+}
 
 [[noreturn]] void RunDoorProgram(const LaunchSettings& settings) {
   const pollwright::StartUpReading reading = pollwright::ReadStartUp(settings);
@@ -26,10 +45,12 @@ using pollwright::LaunchSettings;
                                                : pollwright::DevicesForStop(settings);
   pollwright::TextScreen screen;
   pollwright::LocalScreen localScreen(screen);  // starts as LocalScreenInit leaves it
-  pollwright::LinuxPlatform devices(chosen.line, chosen.console, chosen.shellAllowed);
+  pollwright::LinuxPlatform devices(chosen.line, chosen.console, chosen.shellAllowed,
+                                    ConsolePlaceOf(pollwright::SocketPlaceOf(settings)));
   if (!devices.ConsoleError().empty()) {
     std::cerr << devices.ConsoleError() << " (running without a console)\n";
   }
+  if (!devices.SocketNotice().empty()) std::cerr << devices.SocketNotice() << '\n';
   if (!reading.ok) {
     pollwright::StopBeforeSession(devices.platform(), screen, std::cerr, reading.error,
                                   reading.detail, reading.exitCode);
@@ -55,9 +76,9 @@ int main(int argc, char** argv) {
       std::cerr << "pollwright: " << line.error << '\n' << pollwright::kUsageHint << '\n';
       return pollwright::kBadCommandLineStatus;
     case pollwright::ProgramAction::Watch:
-      return pollwright::RunWatchCommand(line.arguments, line.settings);
+      return RunConsoleTool(line, true);
     case pollwright::ProgramAction::Nodes:
-      return pollwright::RunNodesCommand(line.arguments, line.settings);
+      return RunConsoleTool(line, false);
     case pollwright::ProgramAction::Poll:
       return pollwright::RunPollCommand(line.arguments, line.settings);
     case pollwright::ProgramAction::RunDoor:

@@ -82,6 +82,9 @@ class Door {
   [[noreturn]] void DoorCarrierLost();
   // Clears the sysop's local screen only; nothing is sent to the caller.
   void ClearLocalScreen();
+  // The application names the screen the caller is on ("Main menu", "Voting", ...), for the
+  // sysop's list of running nodes.
+  void DoorShowing(std::string_view screen) { showing_ = screen; }
 
   // --- Session state, read by the application and by tests -------------------------------
   Emulation EmulationMode() const { return emulation_; }
@@ -104,6 +107,8 @@ class Door {
   static std::uint32_t WakeTickAfter(std::int32_t second, std::int32_t ahead);
   // Sends what the line holds and draws the console, as of tick `tick`.
   void FlushAndPresent(std::uint32_t tick);
+  // Tells the console what the call is doing, as of tick `tick`.
+  void ReportNode(std::uint32_t tick);
   // FlushAndPresent when the tick count has moved on since the last time.
   void PresentIfDue(std::uint32_t tick);
   std::int32_t DoorSecond();
@@ -182,6 +187,11 @@ class Door {
   std::string kitEscape_;
 
   std::uint32_t lastPresentTick_ = 0;
+  // For the sysop's tools: the screen the application named, the minutes the status line
+  // shows, and the door second of the caller's last key.
+  std::string showing_;
+  std::int32_t minutesShown_ = 0;
+  std::int32_t lastKeySecond_ = 0;
 };
 
 }  // namespace pollwright

@@ -48,8 +48,16 @@ std::uint32_t Door::WakeTickAfter(std::int32_t second, std::int32_t ahead) {
 
 void Door::FlushAndPresent(std::uint32_t tick) {
   port_->Flush();
+  ReportNode(tick);
   platform_.display.Present(screen_);
   lastPresentTick_ = tick;
+}
+
+void Door::ReportNode(std::uint32_t tick) {
+  std::int32_t idle = static_cast<std::int32_t>(tick / kTicksPerSecond) - lastKeySecond_;
+  if (idle < 0) idle += kDoorSecondsPerDay;
+  platform_.display.Report(
+      NodeReport{text_[TextEntry::UserName], showing_, minutesShown_, idle});
 }
 
 // The caller's view is kept as current as the sysop's: queued output leaves at least once a

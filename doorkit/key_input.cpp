@@ -21,8 +21,12 @@ std::string Door::DoorInkey() {
   DoorPoll(0);
   DoorSysopKeys();
   std::string key = platform_.keyboard.LocalKeyText();
-  if (!key.empty()) return key;
+  if (!key.empty()) {
+    lastKeySecond_ = DoorSecond();
+    return key;
+  }
   if (port_->DataWaiting()) {
+    lastKeySecond_ = DoorSecond();
     return std::string(1, static_cast<char>(port_->ReadByte()));
   }
   return {};

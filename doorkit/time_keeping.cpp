@@ -31,6 +31,7 @@ void Door::DoorTimeSetup() {
   const std::int32_t now = DoorSecond();
   startSecond_ = now - 1;
   lastPollSecond_ = now;
+  lastKeySecond_ = now;
   midnightSeconds_ = 0;
 }
 
@@ -91,6 +92,7 @@ std::int32_t Door::SecondsUntilTimeChange(std::int32_t secondsLeft) const {
 // Runs after every print: the field is formatted again only when what it shows changes, and
 // written again only then or when something else has written over its row.
 void Door::WriteMinutesField(std::int32_t secondsLeft) {
+  minutesShown_ = secondsLeft / kSecondsPerMinute + 1;
   if (settings_[SettingEntry::StatusLineOn] == 0) return;
   const bool counting = settings_[SettingEntry::TimeCounting] == 1;
   const std::int64_t shown = counting ? secondsLeft / kSecondsPerMinute + 1 : kPausedShown;

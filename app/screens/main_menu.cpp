@@ -29,6 +29,7 @@ constexpr MenuLine kMenuLines[] = {
     {17, "R", "eturn To BBS...", MenuChoice::Return},
 };
 constexpr int kMenuColumn = 30;
+constexpr const char* kMainMenuName = "Main menu";
 
 void DrawMenuBackground(PollApp& app) {
   app.door.DoorCls();
@@ -60,27 +61,34 @@ void RunScreen(PollApp& app, MenuChoice choice) {
     case MenuChoice::Return:
       app.door.DoorExit();
     case MenuChoice::Add:
+      app.door.DoorShowing("Adding a topic");
       AddTopic(app);
-      return;
+      break;
     case MenuChoice::Vote:
+      app.door.DoorShowing("Voting");
       VoteOnTopic(app);
-      return;
+      break;
     case MenuChoice::Results:
+      app.door.DoorShowing("Results");
       ShowResults(app);
-      return;
+      break;
     case MenuChoice::Info:
+      app.door.DoorShowing("Program information");
       ShowProgramInfo(app);
-      return;
+      break;
     case MenuChoice::List:
+      app.door.DoorShowing("Topic list");
       ListTopics(app);
-      return;
+      break;
   }
+  app.door.DoorShowing(kMainMenuName);
 }
 
 }  // namespace
 
 void ShowTitleScreens(PollApp& app) {
   const ProgramColours& c = app.colours;
+  app.door.DoorShowing("Title screens");
   app.door.DoorCls();
   ShowScreenFile(app, "title.dat");
   if (!app.startUpNotice.empty()) app.door.DoorStatusMessage(app.startUpNotice);
@@ -96,6 +104,7 @@ void ShowTitleScreens(PollApp& app) {
 
 void MainMenu(PollApp& app) {
   ShowTitleScreens(app);
+  app.door.DoorShowing(kMainMenuName);
   app.door.ClearLocalScreen();
   for (;;) {
     DrawMenuBackground(app);

@@ -226,31 +226,77 @@ void CursesConsole::DrawCell(int row, int column, Cell cell) {
 }
 
 void CursesConsole::PlaceCursor(const TextScreen& screen) {
-  const int row = std::clamp(screen.VisibleRow(), 1, std::min(TextScreen::kRows, LINES));
-  const int column =
-      std::clamp(screen.VisibleColumn(), 1, std::min(TextScreen::kColumns, COLS));
-  wmove(stdscr, row - 1, column - 1);
+  const int row = layout_.TerminalRow(screen.VisibleRow());
+  const int lastRow = std::max(std::min(layout_.height, TextScreen::kRows), 1);
+  const int column = std::clamp(screen.VisibleColumn(), 1, std::max(layout_.ShownColumns(), 1));
+  wmove(stdscr, (row != 0 ? row : lastRow) - 1, column - 1);
+}
+
+void CursesConsole::FollowSize() {
+  if (layout_.height == LINES && layout_.width == COLS) return;
+  layout_ = ConsoleLayout{LINES, COLS};
+  drawnValid_ = false;
+  // What stood outside the new layout (a larger screen's bottom, an old note) goes.
+  werase(stdscr);
+}
+
+Cell CursesConsole::ShownCell(const TextScreen& screen, int row, int column) const {
+  if (row == hintPlace_.row && column >= hintPlace_.column &&
+      column < hintPlace_.column + static_cast<int>(hint_.size())) {
+    const Cell under = screen.At(row, column);
+    return Cell{static_cast<std::uint8_t>(hint_[static_cast<std::size_t>(column - hintPlace_.column)]),
+                under.attribute};
+  }
+  return screen.At(row, column);
+}
+
+void CursesConsole::DrawCells(const TextScreen& screen) {
+  hintPlace_ = PlaceHint(layout_, screen, hint_);
+  const int shownColumns = layout_.ShownColumns();
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    const int shownRow = layout_.TerminalRow(row);
+    if (shownRow == 0) continue;
+    for (int column = 1; column <= shownColumns; ++column) {
+      const Cell cell = ShownCell(screen, row, column);
+      Cell& drawn = drawn_[static_cast<std::size_t>((row - 1) * TextScreen::kColumns + column - 1)];
+      if (drawnValid_ && drawn == cell) continue;
+      DrawCell(shownRow, column, cell);
+      drawn = cell;
+    }
+  }
+}
+
+// Plain text in reverse video: the note is the console's own, not part of the screen.
+void CursesConsole::DrawNote() {
+  if (!layout_.TooSmall() || layout_.height < 1) return;
+  const std::string note = layout_.Note();
+  wmove(stdscr, layout_.height - 1, 0);
+  wclrtoeol(stdscr);
+  wattr_set(stdscr, A_REVERSE, 0, nullptr);
+  waddnstr(stdscr, note.c_str(), static_cast<int>(note.size()));
+  wattr_set(stdscr, A_NORMAL, 0, nullptr);
 }
 
 void CursesConsole::Present(const TextScreen& screen) {
   if (closed_ || suspended_ || lost_) return;
+  // A new size always comes with a key event that marks the drawing stale.
   if (drawnValid_ && drawnScreen_ == &screen && drawnGeneration_ == screen.Generation()) return;
   const Scope scope(*this);
-  for (int row = 1; row <= TextScreen::kRows; ++row) {
-    for (int column = 1; column <= TextScreen::kColumns; ++column) {
-      const Cell cell = screen.At(row, column);
-      Cell& drawn = drawn_[static_cast<std::size_t>((row - 1) * TextScreen::kColumns + column - 1)];
-      if (drawnValid_ && drawn == cell) continue;
-      DrawCell(row, column, cell);
-      drawn = cell;
-    }
-  }
+  FollowSize();
+  const bool whole = !drawnValid_;
+  DrawCells(screen);
+  if (whole) DrawNote();
   PlaceCursor(screen);
   wnoutrefresh(stdscr);
   doupdate();
   drawnValid_ = true;
   drawnScreen_ = &screen;
   drawnGeneration_ = screen.Generation();
+}
+
+void CursesConsole::SetStatusHint(std::string hint) {
+  hint_ = std::move(hint);
+  drawnValid_ = false;
 }
 
 void CursesConsole::Suspend() {

@@ -17,6 +17,7 @@
 
 #include <locale.h>
 
+#include "doorkit/platform/console_layout.h"
 #include "doorkit/platform/sysop_console.h"
 #include "doorkit/screen/text_screen.h"
 
@@ -46,6 +47,10 @@ class CursesConsole final : public SysopConsole {
   int ReadLocalKey() override;
   int Descriptor() const override;
   void InputMayHaveArrived() override { lookDue_ = true; }
+
+  // A short text shown on the status rows over blank cells (a watcher's detach key), on
+  // this console only; empty for none.
+  void SetStatusHint(std::string hint);
 
  private:
   // One decoded key: its key text (a code page 437 byte, or NUL and a scan code) and whether
@@ -81,10 +86,17 @@ class CursesConsole final : public SysopConsole {
   short PairOf(int foreground, int background) const;
   void DrawCell(int row, int column, Cell cell);
   void PlaceCursor(const TextScreen& screen);
+  // Takes the terminal's present size; a new size means everything is drawn again.
+  void FollowSize();
+  void DrawCells(const TextScreen& screen);
+  // The cell shown for the screen's cell at (row, column): the hint where it stands.
+  Cell ShownCell(const TextScreen& screen, int row, int column) const;
+  void DrawNote();
 
   void DefineKeys();
   void Collect();
   void NoticeHangUp();
+  void FollowWindowSize();
   bool NextInput(Input& input);
   void TakeInput(const Input& input);
   void TakeEscape();
@@ -110,6 +122,10 @@ class CursesConsole final : public SysopConsole {
   bool drawnValid_ = false;
   const TextScreen* drawnScreen_ = nullptr;
   std::uint64_t drawnGeneration_ = 0;
+
+  ConsoleLayout layout_;
+  std::string hint_;
+  HintPlace hintPlace_;
 
   // The terminal had nothing more to give at `lastLook_`: until the door's wait reports its
   // descriptor ready, or a tick has passed, asking ncurses again would only cost system calls.

@@ -6,6 +6,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 
 #include <cstring>
 
@@ -160,14 +161,28 @@ void CursesConsole::Collect() {
   lastLook_ = now;
   const Scope scope(*this);
   Input input;
+  bool typed = false;
   while (NextInput(input)) {
+    typed = true;
     if (!input.functionKey && input.code == kEsc) {
       TakeEscape();
       continue;
     }
     TakeInput(input);
   }
+  if (typed) FollowWindowSize();
   NoticeHangUp();
+}
+
+// A terminal that is not the program's controlling terminal sends no resize signal, so its
+// size is looked at whenever a key comes from it.
+void CursesConsole::FollowWindowSize() {
+  winsize size{};
+  if (ioctl(descriptor_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+  if (size.ws_row == LINES && size.ws_col == COLS) return;
+  resizeterm(size.ws_row, size.ws_col);
+  clearok(curscr, TRUE);
+  drawnValid_ = false;
 }
 
 // ncurses reports a hung-up terminal as no key, while the descriptor stays readable.

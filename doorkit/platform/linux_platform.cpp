@@ -5,14 +5,15 @@
 
 namespace pollwright {
 
-LinuxPlatform::LinuxPlatform(LineChoice line, const ConsoleRequest& console, bool shellAllowed)
+LinuxPlatform::LinuxPlatform(LineChoice line, const ConsoleRequest& console, bool shellAllowed,
+                             const ConsolePlace& place)
     : console_(OpenConsole(console, line, consoleError_)),
       shell_([this] { return console_->Descriptor(); }, shellAllowed),
+      hub_(*console_, shell_, OpenNodeSocket(place, socketNotice_)),
       lines_(std::move(line)),
-      end_(*console_),
-      platform_{clock_, waiter_, *console_, *console_, shell_, lines_, multitasker_, end_,
-                termination_} {}
+      end_(hub_),
+      platform_{clock_, waiter_, hub_, hub_, hub_, lines_, multitasker_, end_, termination_} {}
 
-LinuxPlatform::~LinuxPlatform() { console_->Close(); }
+LinuxPlatform::~LinuxPlatform() { hub_.Close(); }
 
 }  // namespace pollwright

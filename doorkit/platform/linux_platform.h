@@ -8,6 +8,7 @@
 #include <string>
 
 #include "doorkit/platform/console_factory.h"
+#include "doorkit/platform/console_hub.h"
 #include "doorkit/platform/linux_line_opener.h"
 #include "doorkit/devices/multitasker.h"
 #include "doorkit/devices/platform.h"
@@ -16,16 +17,19 @@
 #include "doorkit/platform/process_end.h"
 #include "doorkit/platform/signal_termination_flag.h"
 #include "doorkit/platform/sysop_console.h"
+#include "doorkit/platform/run_directory.h"
 #include "doorkit/platform/wall_clock_ticks.h"
 
 namespace pollwright {
 
 class LinuxPlatform {
  public:
-  // Opens the console `console` asks for (never the caller's line), keeps the line choice
-  // for the kit to open and installs the signal handlers. `shellAllowed`: the sysop chose
-  // that console, so the shell may run on it.
-  LinuxPlatform(LineChoice line, const ConsoleRequest& console, bool shellAllowed);
+  // Opens the console `console` asks for (never the caller's line), offers it on the node's
+  // console socket at `place`, keeps the line choice for the kit to open and installs the
+  // signal handlers. `shellAllowed`: the sysop chose that console, so the shell may run on it
+  // (a watcher is always chosen).
+  LinuxPlatform(LineChoice line, const ConsoleRequest& console, bool shellAllowed,
+                const ConsolePlace& place);
   ~LinuxPlatform();  // hands the console terminal back
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
@@ -34,13 +38,17 @@ class LinuxPlatform {
   // Why the named console could not be opened or taken (the door then runs without one);
   // empty when there was no such failure.
   const std::string& ConsoleError() const { return consoleError_; }
+  // Why the door offers no console socket; empty when it offers one.
+  const std::string& SocketNotice() const { return socketNotice_; }
 
  private:
   std::string consoleError_;
+  std::string socketNotice_;
   std::unique_ptr<SysopConsole> console_;
   WallClockTicks clock_;
   PollInputWaiter waiter_;
   PosixCommandShell shell_;
+  ConsoleHub hub_;
   LinuxLineOpener lines_;
   NoMultitasker multitasker_;
   ProcessEnd end_;

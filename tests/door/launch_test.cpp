@@ -182,8 +182,8 @@ TEST(Launch, BadCommandLineAndSysopCommandsEndWithStatusTwoTouchingNothing) {
       {{"--line-fd", "socket"}, "pollwright: --line-fd: \"socket\" is not a descriptor number or stdio\n"},
       {{"--charset", "latin1"}, "pollwright: --charset: \"latin1\" is neither cp437 nor utf8\n"},
       {{"--node"}, "pollwright: --node: the option needs a value\n"},
-      {{"watch", "2"}, "pollwright watch: not available in this build\n"},
-      {{"nodes"}, "pollwright nodes: not available in this build\n"},
+      {{"watch", "--bogus"}, "pollwright watch: --bogus: unexpected argument\n"},
+      {{"nodes", "2"}, "pollwright nodes: 2: unexpected argument\n"},
       {{"poll", "list"}, "pollwright poll: not available in this build\n"},
   };
   for (const auto& c : cases) {

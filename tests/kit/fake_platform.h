@@ -86,10 +86,15 @@ class FakeKeyboard final : public LocalKeyboard {
 class FakeDisplay final : public ConsoleDisplay {
  public:
   void Present(const TextScreen&) override { ++presents; }
+  void Report(const NodeReport& report) override {
+    lastReport = NodeReportCopy{std::string(report.caller), std::string(report.screen),
+                                report.minutesLeft, report.idleSeconds};
+  }
   void Suspend() override { ++suspends; }
   void Resume() override { ++resumes; }
   void Close() override { ++closes; }
   int presents = 0, suspends = 0, resumes = 0, closes = 0;
+  NodeReportCopy lastReport;
 };
 
 class FakeShell final : public CommandShell {

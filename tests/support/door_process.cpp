@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,13 +57,17 @@ DoorDirectory::DoorDirectory(std::string_view name) {
   path_ = fs::temp_directory_path() /
           ("pollwright-" + std::string(name) + "-" + std::to_string(getpid()) + "-" +
            std::to_string(reinterpret_cast<std::uintptr_t>(this) & 0xffffff));
+  runtimePath_ = path_.string() + "-run";
   fs::remove_all(path_);
+  fs::remove_all(runtimePath_);
   fs::create_directories(path_);
+  fs::create_directories(runtimePath_);
 }
 
 DoorDirectory::~DoorDirectory() {
   std::error_code ignored;
   fs::remove_all(path_, ignored);
+  fs::remove_all(runtimePath_, ignored);
 }
 
 void DoorDirectory::Write(const std::string& name, std::string_view bytes) const {
@@ -121,9 +126,10 @@ void DoorProcess::Start(const DoorDirectory& directory) {
   std::vector<std::string> environment;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
-    if (entry.rfind("POLLWRIGHT_", 0) == 0) continue;
+    if (entry.rfind("POLLWRIGHT_", 0) == 0 || entry.rfind("XDG_RUNTIME_DIR=", 0) == 0) continue;
     environment.push_back(entry);
   }
+  environment.push_back("XDG_RUNTIME_DIR=" + directory.RuntimePath().string());
   environment.push_back("TERM=xterm-256color");
   int childLine = -1;
   switch (options_.line) {
@@ -223,6 +229,14 @@ void DoorProcess::CallerTypes(std::string_view bytes) {
 
 void DoorProcess::SysopTypes(std::string_view bytes) {
   if (consolePty_) WriteAll(consolePty_->Master(), bytes);
+}
+
+void DoorProcess::ResizeConsole(int rows, int columns) {
+  if (!consolePty_) return;
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(consolePty_->Master(), TIOCSWINSZ, &size);
 }
 
 void DoorProcess::HangUpLine() {

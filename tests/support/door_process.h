@@ -28,6 +28,9 @@ class DoorDirectory {
   explicit DoorDirectory(std::string_view name);
   ~DoorDirectory();
   const std::filesystem::path& Path() const { return path_; }
+  // The runtime directory (XDG_RUNTIME_DIR) the door and the sysop's tools are given: a
+  // sibling of the door directory, so their console sockets are the test's own.
+  const std::filesystem::path& RuntimePath() const { return runtimePath_; }
   // Writes a file of the door directory (bytes as given).
   void Write(const std::string& name, std::string_view bytes) const;
   std::string Read(const std::string& name) const;
@@ -43,6 +46,7 @@ class DoorDirectory {
 
  private:
   std::filesystem::path path_;
+  std::filesystem::path runtimePath_;
 };
 
 enum class LineKind {
@@ -91,6 +95,8 @@ class DoorProcess {
   void SysopTypes(std::string_view bytes);
   // The caller's side of the connection goes away.
   void HangUpLine();
+  // The console's terminal takes a new size, as when its window is resized.
+  void ResizeConsole(int rows, int columns);
 
   // Reads whatever arrives on the line and the console for up to `slice`.
   void Pump(std::chrono::milliseconds slice = std::chrono::milliseconds(20));
