@@ -144,6 +144,20 @@ class Door {
   std::string minutesField_;
   std::int64_t minutesFormatted_ = std::numeric_limits<std::int64_t>::min();
   std::uint64_t minutesFieldRow_ = 0;  // the row's generation right after the field was written
+  // What the routine time check depends on besides the session's fixed values: the tick
+  // count, the last second polled, the last drawing of the console, the start the sysop's
+  // keys move (the key that lets the low-time warning come again moves it too), and the
+  // minutes row as written; equal to the last check's, it has nothing new to do.
+  struct TimeCheck {
+    std::uint32_t tick = 0;
+    std::int32_t lastPollSecond = 0;
+    std::uint32_t presentTick = 0;
+    std::int32_t startSecond = 0;
+    std::uint64_t minutesRow = ~std::uint64_t{0};  // no row has this generation: no check yet
+    friend bool operator==(const TimeCheck&, const TimeCheck&) = default;
+  };
+  TimeCheck CurrentTimeCheck(std::uint32_t tick) const;
+  TimeCheck lastTimeCheck_;
   // End of session core
 
   // Key input and sysop state

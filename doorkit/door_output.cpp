@@ -20,10 +20,15 @@ void Door::DoorPrint(std::string_view text) {
   DoorPoll(0);
 }
 
+// One print of the text and the line end, without joining them first: the caller gets both
+// before the local screen shows either, and the cursor is shown and the time checked once.
 void Door::DoorPrintLine(std::string_view text) {
-  std::string line(text);
-  line += kitLineEnd_;
-  DoorPrint(line);
+  port_->SendText(text);
+  port_->SendText(kitLineEnd_);
+  sink_.PutText(text);
+  sink_.PutText(kitLineEnd_);
+  sink_.ShowCursor();
+  DoorPoll(0);
 }
 
 void Door::DoorPrintNoPoll(std::string_view text) {

@@ -33,6 +33,7 @@ void Door::DoorTimeSetup() {
   lastPollSecond_ = now;
   lastKeySecond_ = now;
   midnightSeconds_ = 0;
+  lastTimeCheck_ = TimeCheck{};
 }
 
 // The count restarts at midnight, which is told from a clock set back by `PassedMidnight`.
@@ -46,6 +47,9 @@ std::int32_t Door::ElapsedSeconds(std::int32_t now) {
 
 void Door::DoorPoll(int mode) {
   const std::uint32_t tick = platform_.clock.ReadTickCount();
+  // The time check runs after every print, mostly within the tick of the last one: with the
+  // same count and nothing else it looks at changed, it would find and do what it did then.
+  if (mode == 0 && CurrentTimeCheck(tick) == lastTimeCheck_) return;
   const std::int32_t elapsed = ElapsedSeconds(static_cast<std::int32_t>(tick / kTicksPerSecond));
   if (mode == 1) {
     DrawStatusFields();
@@ -68,6 +72,12 @@ void Door::DoorPoll(int mode) {
     DoorPrintNoPoll(kitLineEnd_ + text_[TextEntry::LowTimeWarningText] + kitLineEnd_);
     lowTimeWarned_ = true;
   }
+  lastTimeCheck_ = CurrentTimeCheck(tick);
+}
+
+Door::TimeCheck Door::CurrentTimeCheck(std::uint32_t tick) const {
+  return {tick, lastPollSecond_, lastPresentTick_, startSecond_,
+          screen_.RowGeneration(kMinutesRow)};
 }
 
 std::uint32_t Door::TimeChangeTick() const {

@@ -30,9 +30,14 @@ BufferedLinePort::BufferedLinePort(int readFd, int writeFd) : readFd_(readFd), w
 }
 
 void BufferedLinePort::SendText(std::string_view text) {
-  // The usual short text that fits: one append.
+  // The usual short text that fits: one append (a single byte, the commonest, without a copy
+  // routine).
   if (open_ && !hungUp_ && text.size() < kOutputCapacity - output_.size()) {
-    output_.append(text);
+    if (text.size() == 1) {
+      output_.push_back(text[0]);
+    } else {
+      output_.append(text);
+    }
     return;
   }
   while (!text.empty()) {

@@ -73,10 +73,13 @@ TopicListingOutcome Failed(PollApp& app, const ListingLayout& layout, const Stor
 }  // namespace
 
 std::string TopicLine(const ProgramColours& c, int number, const TopicRecord& topic) {
-  const std::string digits = std::to_string(number);
-  const std::string numberText = number >= 10 && number <= 99 ? digits : " " + digits;
-  return c.AnsiBlue + "(" + c.AnsiBold + c.AnsiCyan + numberText + c.AnsiBlue + ") " +
-         c.AnsiHiGreen + topic.TopicText;
+  std::string line;
+  line.reserve(c.AnsiBlue.size() * 2 + c.AnsiBold.size() + c.AnsiCyan.size() +
+               c.AnsiHiGreen.size() + topic.TopicText.size() + 16);
+  line.append(c.AnsiBlue).append("(").append(c.AnsiBold).append(c.AnsiCyan);
+  if (number < 10 || number > 99) line.push_back(' ');
+  line.append(std::to_string(number)).append(c.AnsiBlue).append(") ");
+  return line.append(c.AnsiHiGreen).append(topic.TopicText);
 }
 
 void ShowTopicHeading(PollApp& app, int row, int column, int creatorColumn,

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -75,20 +76,27 @@ double MegabytesPerSecond(std::size_t bytes, double seconds) {
   return static_cast<double>(bytes) / seconds / 1e6;
 }
 
+constexpr int kInterpreterRounds = 3;
+
+// The interpreter and its two baselines take turns, a few rounds each; the least time of each
+// counts, as the one least disturbed by the other work on the machine.
 std::vector<TableRow> InterpreterRows() {
   const std::string art = ArtStream();
   TextScreen screen;
   LocalScreen local(screen);
-  const double ours = SecondsPerCall([&] { local.PutText(art); });
   VTerm* vt = vterm_new(25, 80);
   vterm_set_utf8(vt, 0);
   vterm_screen_reset(vterm_obtain_screen(vt), 1);
-  const double peer = SecondsPerCall([&] { vterm_input_write(vt, art.data(), art.size()); });
-  vterm_free(vt);
   std::string copy(art.size(), '\0');
   const auto* in = reinterpret_cast<const unsigned char*>(art.data());
   auto* out = reinterpret_cast<unsigned char*>(copy.data());
-  const double scan = SecondsPerCall([&] { ScanAndCopyC(in, art.size(), out); });
+  double ours = 1e9, peer = 1e9, scan = 1e9;
+  for (int round = 0; round < kInterpreterRounds; ++round) {
+    ours = std::min(ours, SecondsPerCall([&] { local.PutText(art); }));
+    peer = std::min(peer, SecondsPerCall([&] { vterm_input_write(vt, art.data(), art.size()); }));
+    scan = std::min(scan, SecondsPerCall([&] { ScanAndCopyC(in, art.size(), out); }));
+  }
+  vterm_free(vt);
   const double oursRate = MegabytesPerSecond(art.size(), ours);
   TableRow versusPeer{"Interpreter on cp437 ANSI art, against libvterm", oursRate,
                       MegabytesPerSecond(art.size(), peer), "MB/s", ">= 4 x libvterm"};

@@ -20,6 +20,8 @@ void LocalScreen::LocalScreenInit() {
   state_.SeqState = SeqState::Text;
   state_.MusicState = MusicState::None;
   state_.ColourMap = {0, 4, 2, 6, 1, 5, 3, 7};
+  attributes_ = AttributeTable(state_.ColourMap);
+  memo_.Forget();  // its moves are held to the window, set below
   SetWindow(1, 1, TextScreen::kColumns, kLastTextRow);
   state_.CursorColumn = state_.WinLeft;
   state_.CursorRow = state_.WinTop;
@@ -45,25 +47,6 @@ void LocalScreen::PutChar(std::uint8_t code) {
   }
   Interpret(code);
   if (repeats_.Active()) FeedRepeats();
-}
-
-void LocalScreen::PutText(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (state_.SeqState == SeqState::Text && !state_.InsertMode) {
-      // Colour and cursor sequences are most of a drawn screen's bytes.
-      if (text[i] == kEscape && i + 1 < text.size() && text[i + 1] == '[' &&
-          state_.MusicState == MusicState::None) {
-        i += TakeCsi(text.substr(i));
-        continue;
-      }
-      const std::size_t written = WritePlainRun(text.substr(i));
-      i += written;
-      if (written > 0) continue;
-    }
-    PutChar(static_cast<std::uint8_t>(text[i]));
-    ++i;
-  }
 }
 
 void LocalScreen::ShowCursor() { screen_.SetVisibleCursor(state_.CursorRow, state_.CursorColumn); }
@@ -136,32 +119,12 @@ void LocalScreen::PrintableRule(std::uint8_t code) {
   WriteAndAdvance(code);
 }
 
+// The cursor is always inside the window, and the window inside the grid.
 void LocalScreen::WriteAndAdvance(std::uint8_t code) {
-  screen_.Set(state_.CursorRow, state_.CursorColumn, Cell{code, state_.CurrentAttribute});
+  *screen_.CellsForWriting(state_.CursorRow, state_.CursorColumn) = Cell{code, state_.CurrentAttribute};
   AdvanceCursor();
 }
 
-// There is no pending wrap: writing the last column moves the cursor to the next row at once.
-void LocalScreen::AdvanceCursor() {
-  if (++state_.CursorColumn <= state_.WinRight) return;
-  state_.CursorColumn = state_.WinLeft;
-  LineFeed();
-}
-
-// Writes the leading bytes of `text` that the text rule would only write as glyphs, as far
-// as the cursor's row reaches, and returns how many it took.
-std::size_t LocalScreen::WritePlainRun(std::string_view text) {
-  const std::size_t room = static_cast<std::size_t>(state_.WinRight - state_.CursorColumn + 1);
-  const std::size_t limit = std::min(room, text.size());
-  std::size_t n = 0;
-  while (n < limit && !IsTextControl(static_cast<std::uint8_t>(text[n]))) ++n;
-  if (n == 0) return 0;
-  screen_.WriteRun(state_.CursorRow, state_.CursorColumn, text.substr(0, n),
-                   state_.CurrentAttribute);
-  state_.CursorColumn += static_cast<int>(n) - 1;
-  AdvanceCursor();
-  return n;
-}
 
 void LocalScreen::ClearWindow() {
   LocalScreenState& s = state_;

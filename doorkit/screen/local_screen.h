@@ -19,7 +19,8 @@
 //   music sequence that is never closed cannot grow memory without bound.
 // - The window request is also checked for left and top at least 1.
 //
-// Files: local_screen.cpp (dispatch, text rule, window operations), local_screen_ansi.cpp
+// Files: local_screen.cpp (dispatch, text rule, window operations), local_screen_text.cpp
+// (whole texts: glyph runs and colour and cursor sequences in one pass), local_screen_ansi.cpp
 // (ANSI parameters, attributes, music), avatar_commands.cpp (AVATAR commands and their
 // arguments), avatar_repeat.cpp (pattern repeats).
 #pragma once
@@ -28,12 +29,16 @@
 #include <cstdint>
 #include <string_view>
 
+#include "doorkit/screen/attribute_table.h"
 #include "doorkit/screen/avatar_repeat.h"
 #include "doorkit/screen/local_screen_sink.h"
+#include "doorkit/screen/sequence_memo.h"
 #include "doorkit/screen/local_screen_state.h"
 #include "doorkit/screen/text_screen.h"
 
 namespace pollwright {
+
+struct CsiNumbers;
 
 class LocalScreen final : public LocalScreenSink {
  public:
@@ -72,8 +77,13 @@ class LocalScreen final : public LocalScreenSink {
   void TextRule(std::uint8_t code);
   void PrintableRule(std::uint8_t code);
   void WriteAndAdvance(std::uint8_t code);
-  void AdvanceCursor();
-  std::size_t WritePlainRun(std::string_view text);
+  // There is no pending wrap: writing the last column moves the cursor to the next row at
+  // once.
+  void AdvanceCursor() {
+    if (++state_.CursorColumn <= state_.WinRight) return;
+    state_.CursorColumn = state_.WinLeft;
+    LineFeed();
+  }
   void SetWindow(int left, int top, int right, int bottom);
   void ClearWindow();
   void LineFeed();
@@ -82,9 +92,6 @@ class LocalScreen final : public LocalScreenSink {
 
   // local_screen_ansi.cpp
   void StartCsi();
-  // At an ESC [ in plain text: the sequence's bytes in `text` (which starts at the ESC) taken
-  // up to its end, exactly as PutChar would take them one by one; how many were taken.
-  std::size_t TakeCsi(std::string_view text);
   void AnsiRule(std::uint8_t code);
   void AnsiFinal(std::uint8_t code);
   void StoreNumber();
@@ -93,6 +100,16 @@ class LocalScreen final : public LocalScreenSink {
   void ApplyAttribute(int value);
   void MusicRule(std::uint8_t code);
   void EndSequenceThenText(std::uint8_t code);
+
+  // local_screen_text.cpp
+  [[gnu::noinline]] void PutLongerText(std::string_view text);
+  const char* WritePlainRun(const char* p, const char* end);
+  const char* TakeCsi(const char* p, const char* end);
+  [[gnu::noinline]] const char* ReadCsi(const char* p, const char* end, std::uint64_t key);
+  bool TakeCsiFinal(std::uint8_t code, CsiNumbers& numbers);
+  void Remember(std::uint64_t key, std::uint8_t final, const CsiNumbers& numbers);
+  void ApplyEffect(const SequenceEffect& effect);
+  const char* SequenceByteByByte(const char* p, const char* end);
 
   // avatar_commands.cpp
   void StartAvatarCommand();
@@ -116,6 +133,8 @@ class LocalScreen final : public LocalScreenSink {
   TextScreen& screen_;
   LocalScreenState state_;
   RepeatFeeder repeats_;
+  AttributeTable attributes_{state_.ColourMap};  // made again by LocalScreenInit
+  SequenceMemo memo_;                            // emptied by LocalScreenInit
   int lastTextRow_;
 };
 

@@ -10,14 +10,6 @@ namespace pollwright {
 
 using namespace screen_bytes;
 
-namespace {
-
-// A number of four digits or more is refused once it has reached 199, so 1989 is the largest.
-constexpr int kLargestBeforeDigit = 199;
-constexpr int kStoredParameters = 10;
-
-}  // namespace
-
 void LocalScreen::StartCsi() {
   state_.SeqState = SeqState::Sequence;
   state_.CsiParams.fill(1);
@@ -26,40 +18,10 @@ void LocalScreen::StartCsi() {
   state_.CsiDigitSeen = false;
 }
 
-std::size_t LocalScreen::TakeCsi(std::string_view text) {
-  // What the text rule does with the ESC, then the '['.
-  state_.SeqState = SeqState::Escape;
-  state_.AvatarCount = 0;
-  StartCsi();
-  for (std::size_t i = 2; i < text.size(); ++i) {
-    const auto code = static_cast<std::uint8_t>(text[i]);
-    if (code >= '0' && code <= '9' && state_.CsiValue < kLargestBeforeDigit) {
-      state_.CsiValue = state_.CsiValue * 10 + (code - '0');
-      state_.CsiDigitSeen = true;
-      continue;
-    }
-    if (code == ';') {
-      StoreNumber();
-      continue;
-    }
-    if (code == 'm') {  // the commonest final, taken without the dispatch
-      state_.SeqState = SeqState::Text;
-      StoreNumber();
-      AttributeParameters();
-      return i + 1;
-    }
-    // Any other final byte, or one that ends the sequence otherwise: the rules byte by byte.
-    AnsiRule(code);
-    if (repeats_.Active()) FeedRepeats();
-    return i + 1;
-  }
-  return text.size();  // the sequence goes on in the next text
-}
-
 void LocalScreen::AnsiRule(std::uint8_t code) {
   LocalScreenState& s = state_;
   if (code >= '0' && code <= '9') {
-    if (s.CsiValue >= kLargestBeforeDigit) {
+    if (s.CsiValue >= kCsiLargestBeforeDigit) {
       EndSequenceThenText(code);
       return;
     }
@@ -135,7 +97,7 @@ void LocalScreen::AnsiFinal(std::uint8_t code) {
 // numbers nothing more is stored.
 void LocalScreen::StoreNumber() {
   LocalScreenState& s = state_;
-  if (s.CsiCount >= kStoredParameters || !s.CsiDigitSeen) return;
+  if (s.CsiCount >= kCsiStoredParameters || !s.CsiDigitSeen) return;
   s.CsiParams[static_cast<std::size_t>(s.CsiCount)] = s.CsiValue;
   ++s.CsiCount;
   s.CsiValue = 0;
@@ -157,22 +119,7 @@ void LocalScreen::AttributeParameters() {
 }
 
 void LocalScreen::ApplyAttribute(int value) {
-  const int a = state_.CurrentAttribute;
-  int result = a;
-  if (value == 0) {
-    result = 7;
-  } else if (value == 1) {
-    result = a | 0x08;
-  } else if (value == 5) {
-    result = a | 0x80;
-  } else if (value == 7) {
-    result = (a & 0x88) | ((a & 0x07) << 4) | ((a & 0x70) >> 4);
-  } else if (value >= 30 && value <= 37) {
-    result = (a & ~0x07) | state_.ColourMap[static_cast<std::size_t>(value - 30)];
-  } else if (value >= 40 && value <= 47) {
-    result = (a & ~0x70) | (state_.ColourMap[static_cast<std::size_t>(value - 40)] << 4);
-  }
-  state_.CurrentAttribute = static_cast<std::uint8_t>(result);
+  state_.CurrentAttribute = attributes_.After(state_.CurrentAttribute, value);
 }
 
 void LocalScreen::MusicRule(std::uint8_t code) {

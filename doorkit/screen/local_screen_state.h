@@ -40,6 +40,11 @@ enum class AvatarCommand : std::uint8_t {
   RepeatPatternCount = 28,   // ^V ^Y: the count
 };
 
+// An ANSI number of four digits or more is refused once it has reached 199, so 1989 is the
+// largest; ten numbers at most are stored.
+inline constexpr int kCsiLargestBeforeDigit = 199;
+inline constexpr int kCsiStoredParameters = 10;
+
 // `AvatarCount` after ^V: the next byte is a command byte.
 inline constexpr int kAvatarCommandNext = -1;
 

@@ -45,16 +45,19 @@ void TextScreen::ScrollRect(int top, int left, int bottom, int right, int lines,
   const std::size_t width = static_cast<std::size_t>(right - left + 1);
   auto rowStart = [&](int row) { return cells_.begin() + static_cast<long>(IndexOf(row, left)); };
   if (left == 1 && right == kColumns) {
-    // Whole rows are contiguous: one block move and one fill.
+    // Whole rows are contiguous: one block move, and the blank rows copied from one.
     const std::size_t kept = static_cast<std::size_t>(height - lines) * kColumns;
-    const std::size_t blanked = static_cast<std::size_t>(lines) * kColumns;
+    std::array<Cell, kColumns> blankRow;
+    blankRow.fill(blank);
+    const int firstBlank = up ? bottom - lines + 1 : top;
     if (up) {
       std::copy_n(rowStart(top + lines), kept, rowStart(top));
-      std::fill_n(rowStart(bottom - lines + 1), blanked, blank);
     } else {
       std::copy_backward(rowStart(top), rowStart(top) + static_cast<long>(kept),
                          rowStart(bottom) + kColumns);
-      std::fill_n(rowStart(top), blanked, blank);
+    }
+    for (int row = firstBlank; row < firstBlank + lines; ++row) {
+      std::copy(blankRow.begin(), blankRow.end(), rowStart(row));
     }
     Touched(top, bottom);
     return;

@@ -41,12 +41,11 @@ class TextScreen {
   // `attribute`; bytes beyond column 80 are dropped. Every byte is a glyph: nothing is
   // interpreted. The cursor does not move.
   void WriteCells(int row, int column, std::string_view text, std::uint8_t attribute);
-  // The same for a run that lies wholly inside one row of the grid (the interpreter's text),
-  // without the clipping.
-  void WriteRun(int row, int column, std::string_view text, std::uint8_t attribute) {
-    Cell* cell = &cells_[IndexOf(row, column)];
-    for (const char byte : text) *cell++ = Cell{static_cast<std::uint8_t>(byte), attribute};
+  // The cells of `row` from `column` to the row's end, for the interpreter to write glyphs
+  // into (it never writes past its window's last column); the row counts as changed.
+  Cell* CellsForWriting(int row, int column) {
     Touched(row, row);
+    return &cells_[IndexOf(row, column)];
   }
 
   // Moves the rows of the rectangle (inclusive corners) up or down by `lines`; the uncovered

@@ -91,6 +91,33 @@ TEST(DoorPoll, MinutesGivenByTheSysopAddToTheTimeLeft) {
   EXPECT_EQ(s.RowFrom(25, 72), " 31 min. ");
 }
 
+// The check after every print mostly runs within one tick; what the sysop's keys change, and
+// a minutes row written over, still show at the next check of the same tick.
+TEST(DoorPoll, ChecksWithinOneTickSeeTheSysopsKeysAndAnOverwrittenRow) {
+  KitSession s;
+  Remote(s).caller.MinutesLeft = "3";
+  ASSERT_EQ(s.Start(), std::nullopt);
+  const std::string warning = (*s.texts)[TextEntry::LowTimeWarningText];
+  s.door.DoorPoll(0);  // the clock stands still from here on
+  ASSERT_EQ(s.RowFrom(25, 72), " 3 min.  ");
+  s.fakes.keyboard.TypeAlt(130);  // Alt and the minus key: 119 seconds left
+  s.door.DoorSysopKeys();
+  s.door.DoorPoll(0);
+  EXPECT_EQ(s.RowFrom(25, 72), " 2 min.  ");
+  EXPECT_EQ(Count(s.fakes.line.sent, warning), 1);
+  s.fakes.keyboard.TypeAlt(131);  // Alt and the equals key: 179 seconds, the warning may come again
+  s.door.DoorSysopKeys();
+  s.door.DoorPoll(0);
+  EXPECT_EQ(s.RowFrom(25, 72), " 3 min.  ");
+  s.fakes.keyboard.TypeAlt(130);
+  s.door.DoorSysopKeys();
+  s.door.DoorPoll(0);
+  EXPECT_EQ(Count(s.fakes.line.sent, warning), 2);
+  s.screen.WriteCells(25, 72, "XXXXXXXX", 7);
+  s.door.DoorPoll(0);
+  EXPECT_EQ(s.RowFrom(25, 72), " 2 min.  ");
+}
+
 TEST(DoorPoll, PausedCountingShowsPausedTextButStillEndsTheCall) {
   KitSession s;
   s.settings[SettingEntry::TimeCounting] = 0;

@@ -1,6 +1,7 @@
 // Random byte streams through the local screen: after every byte the cursor and the saved
 // position are inside the window, the status rows are untouched and the collected sequence
-// state stays bounded; and writing a text at once gives the same screen as byte by byte.
+// state stays bounded; and writing a text at once gives the same screen as byte by byte, for
+// random bytes and for drawn screens whose sequences come again and again.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -38,6 +39,34 @@ std::string RandomStream(std::uint32_t seed, std::size_t length) {
   return bytes;
 }
 
+// Drawn screens: colour and cursor sequences from a small stock, so each comes again and
+// again, among glyph runs (low bytes and code page 437 ones too) and line ends. The stock has
+// the shapes a quick path could get wrong: reverse video, resets, empty and missing numbers,
+// more than ten numbers, numbers past the largest, moves beyond the window.
+std::string DrawnStream(std::uint32_t seed, std::size_t length) {
+  static const char* const kSequences[] = {
+      "1;31m", "0;33;44m", "m", "0m", "7m", "1;7;32m", ";;34m", "1;;45m", "5m", "38m",
+      "1;2;3;4;5;6;7;8;9;10;31;44m", "1;1;1;1;1;1;1;1;1;1;55;5m", "1999m", "2000m", "H", "5;9H",
+      "30;90H", ";7H", "0;0f", "12f", "C", "3C", "99C", "0C", "2D", "A", "4B", "s", "u", "K",
+      "2J", "1;2;3;4;5;6;7;8H"};
+  std::mt19937 random(seed);
+  std::string bytes;
+  while (bytes.size() < length) {
+    const auto pick = random() % 10;
+    if (pick < 5) {
+      bytes += "\x1b["s + kSequences[random() % std::size(kSequences)];
+    } else if (pick < 9) {
+      for (auto n = 1 + random() % 12; n > 0; --n) {
+        const auto glyph = random() % 16;
+        bytes.push_back(static_cast<char>(glyph == 0 ? 1 + random() % 7 : 0xB0 + random() % 48));
+      }
+    } else {
+      bytes += "\r\n";
+    }
+  }
+  return bytes;
+}
+
 void ExpectInvariants(const LocalScreen& local, const TextScreen& screen, std::size_t at) {
   const LocalScreenState& s = local.State();
   ASSERT_TRUE(InvariantsHold(local, screen))
@@ -62,25 +91,38 @@ TEST(RandomBytes, KeepTheCursorInTheWindowAndTheStatusRowsUntouched) {
   }
 }
 
+// The text in pieces of random length, each taken at once by one screen and byte by byte by
+// the other, leaves both the same after every piece.
+void ExpectWholeAndByteByByteAgree(const std::string& bytes, std::uint32_t seed) {
+  TextScreen whole;
+  LocalScreen wholeLocal(whole, LocalScreen::kLastTextRow, kRepeatBudget);
+  TextScreen single;
+  LocalScreen singleLocal(single, LocalScreen::kLastTextRow, kRepeatBudget);
+  std::mt19937 random(seed);
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::string_view piece =
+        std::string_view(bytes).substr(at, std::min<std::size_t>(1 + random() % 300, bytes.size() - at));
+    wholeLocal.PutText(piece);
+    FeedByteByByte(singleLocal, piece);
+    at += piece.size();
+    ASSERT_EQ(ScreenDifference(single, whole), "") << "after byte " << at;
+    ASSERT_EQ(wholeLocal.CursorRow(), singleLocal.CursorRow()) << "after byte " << at;
+    ASSERT_EQ(wholeLocal.CursorColumn(), singleLocal.CursorColumn()) << "after byte " << at;
+    ASSERT_EQ(wholeLocal.CurrentAttribute(), singleLocal.CurrentAttribute()) << "after byte " << at;
+  }
+}
+
 TEST(RandomBytes, WholeTextAndByteByByteAgree) {
   for (std::uint32_t seed = 100; seed < 110; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    const std::string bytes = RandomStream(seed, 20000);
-    TextScreen whole;
-    LocalScreen wholeLocal(whole, LocalScreen::kLastTextRow, kRepeatBudget);
-    TextScreen single;
-    LocalScreen singleLocal(single, LocalScreen::kLastTextRow, kRepeatBudget);
-    std::mt19937 random(seed);
-    for (std::size_t at = 0; at < bytes.size();) {
-      const std::size_t piece = std::min<std::size_t>(1 + random() % 300, bytes.size() - at);
-      wholeLocal.PutText(std::string_view(bytes).substr(at, piece));
-      at += piece;
-    }
-    FeedByteByByte(singleLocal, bytes);
-    ASSERT_EQ(ScreenDifference(single, whole), "");
-    EXPECT_EQ(wholeLocal.CursorRow(), singleLocal.CursorRow());
-    EXPECT_EQ(wholeLocal.CursorColumn(), singleLocal.CursorColumn());
-    EXPECT_EQ(wholeLocal.CurrentAttribute(), singleLocal.CurrentAttribute());
+    ExpectWholeAndByteByByteAgree(RandomStream(seed, 20000), seed);
+  }
+}
+
+TEST(RandomBytes, DrawnScreensWholeAndByteByByteAgree) {
+  for (std::uint32_t seed = 200; seed < 210; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ExpectWholeAndByteByByteAgree(DrawnStream(seed, 40000), seed);
   }
 }
 

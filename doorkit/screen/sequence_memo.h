@@ -1,0 +1,85 @@
+// A memo of the ESC [ sequences a drawn screen repeats over and over (its colour changes and
+// cursor moves), so the interpreter takes a known one in a few steps instead of reading its
+// numbers again. A sequence is known by its bytes after ESC [ up to and including the final
+// byte, at most eight; what it does is kept in a form that needs no branches to apply: the
+// attribute as (attribute & keep) | set, and the row and column each either moved by a step
+// or set, then held to the window.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace pollwright {
+
+struct SequenceEffect {
+  std::uint64_t key = 0;  // 0: an empty slot (a final byte the memo takes is never 0)
+  std::uint8_t keep = 0xFF;
+  std::uint8_t set = 0;
+  bool rowMoves = true;  // the row moves by `row`, or else is set to it
+  bool columnMoves = true;
+  // Held to 255: either way the result is then held to the window, which is narrower.
+  std::uint8_t row = 0;
+  std::uint8_t column = 0;
+};
+
+static_assert(sizeof(SequenceEffect) == 16, "four effects fill one cache line");
+
+class SequenceMemo {
+ public:
+  static constexpr std::size_t kLongest = 8;
+
+  // The key of the bytes from `p` (at least eight readable) when the first byte that is not
+  // a digit, ':' or ';' lies among them: the bytes up to it, with its position; 0 otherwise.
+  static std::uint64_t KeyAt(const char* p, std::size_t& finalAt) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, p, sizeof bytes);
+    bytes = LittleEndian(bytes);  // the first byte lowest
+    // Digits, ':', ';' and "<=>?" become 0 to 15: below 12 are the digits, ':' and ';'. A
+    // ':' ends a sequence, so one that holds it is never kept (the reader stops before it).
+    const std::uint64_t parameter = Below(bytes ^ Each(0x30), 12);
+    const std::uint64_t other = ~parameter & Each(0x80);
+    if (other == 0) return 0;
+    finalAt = static_cast<std::size_t>(__builtin_ctzll(other)) / 8;
+    return bytes & (~std::uint64_t{0} >> (56 - 8 * finalAt));
+  }
+
+  // Each key has a bucket of four slots, the one kept last first; a key is in one at most.
+  const SequenceEffect* Find(std::uint64_t key) const {
+    const SequenceEffect* bucket = &slots_[BucketOf(key)];
+    // Which slot is chosen by a sum, not a branch: any of them may hold the key.
+    const std::size_t at = static_cast<std::size_t>(bucket[1].key == key) +
+                           2 * static_cast<std::size_t>(bucket[2].key == key) +
+                           3 * static_cast<std::size_t>(bucket[3].key == key);
+    return bucket[at].key == key ? &bucket[at] : nullptr;
+  }
+  void Keep(const SequenceEffect& effect) {
+    SequenceEffect* bucket = &slots_[BucketOf(effect.key)];
+    std::copy_backward(bucket, bucket + kWays - 1, bucket + kWays);
+    bucket[0] = effect;
+  }
+  void Forget() { slots_.fill(SequenceEffect{}); }
+
+ private:
+  static constexpr std::size_t kWays = 4;  // 64 bytes: one cache line a bucket
+  static constexpr std::size_t kBucketBits = 9;
+
+  static constexpr std::uint64_t Each(std::uint64_t byte) { return byte * 0x0101010101010101ULL; }
+  // The top bit of every byte of `x` that is below `n` (n at most 0x80).
+  static std::uint64_t Below(std::uint64_t x, std::uint64_t n) {
+    return ~((x | Each(0x80)) - Each(n)) & ~x & Each(0x80);
+  }
+  static std::uint64_t LittleEndian(std::uint64_t bytes) {
+    if constexpr (std::endian::native == std::endian::big) return __builtin_bswap64(bytes);
+    return bytes;
+  }
+  static std::size_t BucketOf(std::uint64_t key) {
+    return kWays * static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kBucketBits));
+  }
+
+  alignas(64) std::array<SequenceEffect, kWays << kBucketBits> slots_{};
+};
+
+}  // namespace pollwright
