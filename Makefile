@@ -26,6 +26,7 @@ bench: build
 fuzz:
 	@scripts/ensure-deps.sh clang libclang-rt-dev
 	@scripts/fuzz-interpreter.sh
+	@scripts/fuzz-telnet.sh
 
 sanitize: deps
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPOLLWRIGHT_SANITIZE=ON -DPOLLWRIGHT_BENCH=OFF >/dev/null

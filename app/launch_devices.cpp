@@ -61,6 +61,7 @@ LineChoice ChooseLine(const LaunchSettings& settings, const DropFileLine& dropFi
 LaunchDevices ChooseDevices(const LaunchSettings& settings, const DropFileLine& dropFile) {
   LaunchDevices devices;
   devices.line = ChooseLine(settings, dropFile);
+  devices.line.telnet = settings.telnet && devices.line.source != LineSource::None;
   switch (settings.consoleSetting) {
     case ConsoleSetting::None:
       break;

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev libvterm-dev faketime strace python3 "$@")
+          libncurses-dev libvterm-dev libtelnet-dev faketime strace python3
+          inetutils-telnet socat "$@")
 
 missing=()
 for p in "${packages[@]}"; do

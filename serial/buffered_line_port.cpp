@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 namespace pollwright {
 
@@ -29,7 +30,23 @@ BufferedLinePort::BufferedLinePort(int readFd, int writeFd) : readFd_(readFd), w
   output_.reserve(kOutputCapacity);
 }
 
+void BufferedLinePort::UseFraming(std::unique_ptr<LineFraming> framing) {
+  framing_ = std::move(framing);
+  framing_->Start(answers_);
+  Flush();
+}
+
 void BufferedLinePort::SendText(std::string_view text) {
+  if (!framing_) {
+    Queue(text);
+    return;
+  }
+  framed_.clear();
+  framing_->Send(text, framed_);
+  Queue(framed_);
+}
+
+void BufferedLinePort::Queue(std::string_view text) {
   // The usual short text that fits: one append (a single byte, the commonest, without a copy
   // routine).
   if (open_ && !hungUp_ && text.size() < kOutputCapacity - output_.size()) {
@@ -54,7 +71,7 @@ void BufferedLinePort::SendText(std::string_view text) {
 }
 
 void BufferedLinePort::Flush() {
-  if (output_.empty()) return;
+  if (output_.empty() && answers_.empty()) return;
   WriteOut();
 }
 
@@ -83,7 +100,9 @@ bool BufferedLinePort::CarrierLost() {
 void BufferedLinePort::PurgeInput() {
   received_.Clear();
   if (!open_) return;
-  if (isatty(readFd_)) {
+  // Through a framing the input is read and dropped instead, so that no protocol command is
+  // cut in two.
+  if (isatty(readFd_) && !framing_) {
     tcflush(readFd_, TCIFLUSH);
     return;
   }
@@ -99,11 +118,12 @@ void BufferedLinePort::PurgeInput() {
 std::size_t BufferedLinePort::ReadAvailable() {
   std::size_t total = 0;
   std::array<std::uint8_t, ReceiveBuffer::kCapacity> chunk;
-  while (open_ && !readEnded_ && received_.Space() > 0) {
+  // A flood of requests must not pile up answers: reading waits until they have gone out.
+  while (open_ && !readEnded_ && received_.Space() > 0 && answers_.size() < kOutputCapacity) {
     const std::size_t room = received_.Space();
     const ssize_t n = read(readFd_, chunk.data(), room);
     if (n > 0) {
-      received_.Accept(std::span<const std::uint8_t>(chunk.data(), static_cast<std::size_t>(n)));
+      Arrived(std::span<const std::uint8_t>(chunk.data(), static_cast<std::size_t>(n)));
       total += static_cast<std::size_t>(n);
       // Less than asked for: the descriptor held no more just now.
       if (static_cast<std::size_t>(n) < room) {
@@ -124,6 +144,18 @@ std::size_t BufferedLinePort::ReadAvailable() {
   return total;
 }
 
+// A framing gives no more bytes than it was given, so what was read fits the buffer.
+void BufferedLinePort::Arrived(std::span<const std::uint8_t> raw) {
+  if (!framing_) {
+    received_.Accept(raw);
+    return;
+  }
+  unframed_.clear();
+  framing_->Receive(raw, unframed_, answers_);
+  received_.Accept(std::span<const std::uint8_t>(
+      reinterpret_cast<const std::uint8_t*>(unframed_.data()), unframed_.size()));
+}
+
 void BufferedLinePort::Looked() {
   lookDue_ = false;
   lastLook_ = std::chrono::steady_clock::now();
@@ -140,6 +172,8 @@ void BufferedLinePort::PollHangUp() {
 }
 
 void BufferedLinePort::WriteOut() {
+  output_ += answers_;
+  answers_.clear();
   std::size_t done = 0;
   auto lastProgress = std::chrono::steady_clock::now();
   // The line is looked at before the first write and after each wait for room: a write that

@@ -2,14 +2,18 @@
 // buffer filled from the descriptor as the door polls, the output buffer written out when it
 // fills or at Flush, and the carrier as the descriptor shows it (end of file, hang-up, errors).
 // A back end adds how it opens and lets go of the line, DTR, and any carrier signal of its own.
+// A line whose connection speaks a protocol around the caller's bytes gets a framing: it
+// unwraps what is read before the receive buffer sees it and wraps what the door sends.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "serial/telnet/line_framing.h"
 #include "serial/line_port.h"
 #include "serial/receive_buffer.h"
 
@@ -34,6 +38,8 @@ class BufferedLinePort : public LinePort {
   int Descriptor() const override { return open_ && !readEnded_ ? readFd_ : -1; }
 
   void SetStallLimit(std::chrono::milliseconds limit) { stallLimit_ = limit; }
+  // From now on the line speaks `framing`; what it sends at the start leaves at once.
+  void UseFraming(std::unique_ptr<LineFraming> framing);
 
  protected:
   // The descriptors must already be non-blocking.
@@ -51,6 +57,10 @@ class BufferedLinePort : public LinePort {
  private:
   // Reads what is waiting, as much as the receive buffer has room for; answers the byte count.
   std::size_t ReadAvailable();
+  // Takes bytes as read from the descriptor into the receive buffer, through the framing.
+  void Arrived(std::span<const std::uint8_t> raw);
+  // Queues bytes exactly as they are to go on the line.
+  void Queue(std::string_view wire);
   // True when the descriptors may have something new to show: the wait said so, or the
   // last look is a tick old.
   bool LookDue() const;
@@ -80,6 +90,12 @@ class BufferedLinePort : public LinePort {
   std::chrono::steady_clock::time_point lastLook_{};
   ReceiveBuffer received_;
   std::string output_;
+  std::unique_ptr<LineFraming> framing_;
+  std::string framed_;    // the framing's output for the text being sent
+  std::string unframed_;  // the caller's bytes of the read being taken in
+  // The framing's answers to what arrived, queued at the next write-out: they may arise while
+  // a write-out is under way (it looks at the carrier, which reads).
+  std::string answers_;
 };
 
 }  // namespace pollwright

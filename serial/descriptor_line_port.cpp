@@ -42,14 +42,14 @@ std::optional<LineDescriptors> ParseLineDescriptors(std::string_view text) {
 }
 
 std::unique_ptr<DescriptorLinePort> DescriptorLinePort::Open(LineDescriptors line,
-                                                             std::string& error) {
+                                                             std::string& error, LineOwner owner) {
   // Everything is looked at before anything is changed, so that two descriptors of one open
   // file (standard input and output on one terminal) are both put back as they were found.
   Found readFound{line.read};
   Found writeFound{line.write};
   if (!Inspect(readFound, true, error)) return nullptr;
   if (!Inspect(writeFound, false, error)) return nullptr;
-  std::unique_ptr<DescriptorLinePort> port(new DescriptorLinePort(readFound, writeFound));
+  std::unique_ptr<DescriptorLinePort> port(new DescriptorLinePort(readFound, writeFound, owner));
   port->TakeOver();
   return port;
 }
@@ -75,10 +75,12 @@ bool DescriptorLinePort::Inspect(Found& found, bool forReading, std::string& err
   return true;
 }
 
-DescriptorLinePort::DescriptorLinePort(const Found& readFound, const Found& writeFound)
+DescriptorLinePort::DescriptorLinePort(const Found& readFound, const Found& writeFound,
+                                       LineOwner owner)
     : BufferedLinePort(readFound.fd, writeFound.fd),
       readFound_(readFound),
-      writeFound_(writeFound) {}
+      writeFound_(writeFound),
+      owner_(owner) {}
 
 DescriptorLinePort::~DescriptorLinePort() { Close(); }
 
@@ -99,6 +101,8 @@ void DescriptorLinePort::SetDtr(bool on) {
   if (on || !IsOpen()) return;
   // What was sent before the hang-up still reaches the caller.
   Flush();
+  // The BBS decides what becomes of its own connection once the door has returned.
+  if (owner_ == LineOwner::Bbs) return;
   if (writeFound_.socket) shutdown(writeFound_.fd, SHUT_RDWR);
   if (!SameDescriptor() && readFound_.socket) shutdown(readFound_.fd, SHUT_RDWR);
 }
@@ -113,6 +117,9 @@ void DescriptorLinePort::Close() {
     fcntl(found->fd, F_SETFD, found->descriptorFlags);
   }
   MarkClosed();
+  if (owner_ != LineOwner::Door) return;
+  close(readFound_.fd);
+  if (!SameDescriptor()) close(writeFound_.fd);
 }
 
 }  // namespace pollwright

@@ -1,7 +1,8 @@
 // The caller's line as the BBS hands it over: a descriptor already connected to the caller (a
-// socket, a pseudo-terminal or a pipe), or standard input and output. The door switches the
-// descriptor to non-blocking (and a terminal to raw mode) while it has the line, and at Close
-// puts everything back and leaves the descriptor open for the BBS.
+// socket, a pseudo-terminal or a pipe), standard input and output, or a connection the door
+// opened itself. The door switches the descriptor to non-blocking (and a terminal to raw mode)
+// while it has the line, and at Close puts everything back and leaves the descriptor open for
+// the BBS (one the door opened itself, it closes).
 #pragma once
 
 #include <memory>
@@ -13,6 +14,14 @@
 #include "serial/terminal_modes.h"
 
 namespace pollwright {
+
+// Whose connection the line's descriptor is, which decides what a hang-up may do to it.
+enum class LineOwner {
+  Bbs,     // the BBS's own (its relay socket, a pipe, a terminal): a hang-up leaves it whole
+  Caller,  // the caller's own connection handed over (a telnet client's socket): a hang-up
+           // shuts it down
+  Door,    // a connection the door opened itself: shut down on a hang-up, closed at the end
+};
 
 // Where the caller's line is read and written.
 struct LineDescriptors {
@@ -27,13 +36,14 @@ std::optional<LineDescriptors> ParseLineDescriptors(std::string_view text);
 
 class DescriptorLinePort final : public BufferedLinePort {
  public:
-  // Takes over the line on `line`. On failure gives nullptr and a message naming the
-  // descriptor and the reason in `error`.
-  static std::unique_ptr<DescriptorLinePort> Open(LineDescriptors line, std::string& error);
+  // Takes over the line on `line`, a connection of `owner`. On failure gives nullptr and a
+  // message naming the descriptor and the reason in `error`.
+  static std::unique_ptr<DescriptorLinePort> Open(LineDescriptors line, std::string& error,
+                                                  LineOwner owner = LineOwner::Bbs);
   ~DescriptorLinePort() override;
 
-  // Off shuts a socket down both ways, which hangs up the caller; a pipe or terminal cannot
-  // be dropped from here. On does nothing.
+  // Off shuts a socket that is not the BBS's down both ways, which hangs up the caller; the
+  // BBS's descriptor, a pipe or a terminal is left as it is. On does nothing.
   void SetDtr(bool on) override;
   void Close() override;
 
@@ -45,7 +55,7 @@ class DescriptorLinePort final : public BufferedLinePort {
     int descriptorFlags = 0;
     bool socket = false;
   };
-  DescriptorLinePort(const Found& readFound, const Found& writeFound);
+  DescriptorLinePort(const Found& readFound, const Found& writeFound, LineOwner owner);
   // Checks that `found.fd` is open the way the line needs it and notes what the door will
   // change on it.
   static bool Inspect(Found& found, bool forReading, std::string& error);
@@ -55,6 +65,7 @@ class DescriptorLinePort final : public BufferedLinePort {
 
   Found readFound_;
   Found writeFound_;
+  LineOwner owner_;
   TerminalModes readTerminal_;
   TerminalModes writeTerminal_;  // only when writing goes to another terminal than reading
 };

@@ -1,8 +1,10 @@
 // Opening the chosen line, with the messages a sysop sees when it fails.
 #include "serial/open_line.h"
 
-#include "serial/line_port.h"
 #include "serial/descriptor_line_port.h"
+#include "serial/line_port.h"
+#include "serial/tcp_connection.h"
+#include "serial/telnet/telnet_stream.h"
 #include "serial/tty_device_port.h"
 #include "serial/utf8_line_stages.h"
 
@@ -10,24 +12,38 @@ namespace pollwright {
 
 namespace {
 
-std::unique_ptr<LinePort> OpenGivenLine(const LineChoice& choice, std::string& error) {
-  if (choice.source == LineSource::Connect) {
-    error = "Cannot use the caller's line " + choice.origin +
-            ": connecting to the BBS is not available in this build";
+// A telnet line is the caller's own connection (a telnet client's, handed over by a listener);
+// anything else on handed-over descriptors belongs to the BBS.
+LineOwner HandedOverOwner(const LineChoice& choice) {
+  return choice.telnet ? LineOwner::Caller : LineOwner::Bbs;
+}
+
+std::unique_ptr<BufferedLinePort> OpenConnection(const LineChoice& choice, std::string& error) {
+  std::string reason;
+  const int fd = ConnectTcp(choice.host, choice.tcpPort, kConnectLimit, reason);
+  if (fd < 0) {
+    error = "Cannot connect to the BBS (" + choice.origin + "): " + reason;
     return nullptr;
   }
+  auto port = DescriptorLinePort::Open({fd, fd}, reason, LineOwner::Door);
+  if (!port) error = "Cannot use the caller's line " + choice.origin + ": " + reason;
+  return port;
+}
+
+std::unique_ptr<BufferedLinePort> OpenGivenLine(const LineChoice& choice, std::string& error) {
+  if (choice.source == LineSource::Connect) return OpenConnection(choice, error);
   if (choice.source != LineSource::Descriptors) {
     error = "No caller's line was given";
     return nullptr;
   }
   std::string reason;
-  auto port = DescriptorLinePort::Open(choice.descriptors, reason);
+  auto port = DescriptorLinePort::Open(choice.descriptors, reason, HandedOverOwner(choice));
   if (!port) error = "Cannot use the caller's line " + choice.origin + ": " + reason;
   return port;
 }
 
-std::unique_ptr<LinePort> OpenSerialDevice(const LineChoice& choice, int portNumber,
-                                           std::string& error) {
+std::unique_ptr<BufferedLinePort> OpenSerialDevice(const LineChoice& choice, int portNumber,
+                                                   std::string& error) {
   const std::string name = "COM" + std::to_string(portNumber);
   if (choice.source != LineSource::SerialDevice) {
     error = "Serial port " + name + " has no device: name it with --com " +
@@ -40,11 +56,11 @@ std::unique_ptr<LinePort> OpenSerialDevice(const LineChoice& choice, int portNum
   return port;
 }
 
-std::unique_ptr<LinePort> OpenBackEnd(const LineChoice& choice, int portNumber,
-                                      LineBackEnd backEnd, std::string& error) {
+std::unique_ptr<BufferedLinePort> OpenRemoteLine(const LineChoice& choice, int portNumber,
+                                                 LineBackEnd backEnd, std::string& error) {
   switch (backEnd) {
     case LineBackEnd::None:
-      return std::make_unique<ClosedPort>();
+      return nullptr;
     case LineBackEnd::Driver:
       return OpenGivenLine(choice, error);
     case LineBackEnd::SerialDevice:
@@ -64,9 +80,10 @@ int LineDriverProbe(const LineChoice& choice) {
 std::unique_ptr<LinePort> OpenLine(const LineChoice& choice, int portNumber, LineBackEnd backEnd,
                                    std::string& error) {
   if (portNumber == 0 || backEnd == LineBackEnd::None) return std::make_unique<ClosedPort>();
-  std::unique_ptr<LinePort> line = OpenBackEnd(choice, portNumber, backEnd, error);
-  if (!line) return line;
-  return WithCallerCharset(std::move(line), choice.charset);
+  auto port = OpenRemoteLine(choice, portNumber, backEnd, error);
+  if (!port) return port;
+  if (choice.telnet) port->UseFraming(std::make_unique<TelnetStream>());
+  return WithCallerCharset(std::move(port), choice.charset);
 }
 
 }  // namespace pollwright

@@ -1,6 +1,6 @@
 // Opening the caller's line the way the kit asks for it: no line for port 0 or a local
-// session, the BBS's connection for the driver, a serial device for itself, each as start-up
-// chose it.
+// session, the BBS's connection (or one the door opens to the BBS) for the driver, a serial
+// device for itself, each as start-up chose it and speaking telnet when the choice says so.
 #pragma once
 
 #include <memory>

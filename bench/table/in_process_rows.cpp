@@ -1,6 +1,7 @@
 // The rows measured inside this process on the thread's processor time: counting the votes of
 // a full topic, the local-screen interpreter on ANSI art, and drawing a whole changed screen on
-// a curses console, each beside its C (or libvterm) baseline.
+// a curses console, each beside its C (or libvterm) baseline, and a call on a telnet line
+// beside the plain line.
 #include <pty.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -113,6 +114,7 @@ std::vector<TableRow> InProcessRows() {
   std::vector<TableRow> rows{VoteCountRow()};
   for (TableRow& row : InterpreterRows()) rows.push_back(row);
   rows.push_back(ConsoleRow());
+  rows.push_back(TelnetLineRow());
   return rows;
 }
 

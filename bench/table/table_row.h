@@ -21,5 +21,7 @@ struct TableRow {
 std::vector<TableRow> LiveRows();
 // The rows measured in this process (vote counting, interpreter, console drawing).
 std::vector<TableRow> InProcessRows();
+// A call through the telnet line beside the same call through the plain line.
+TableRow TelnetLineRow();
 
 }  // namespace pollwright::bench

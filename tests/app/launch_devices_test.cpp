@@ -73,6 +73,17 @@ LaunchSettings WithConsole(ConsoleSetting setting) {
   return s;
 }
 
+TEST(LineOrder, TelnetGoesWithWhicheverLineServesTheCaller) {
+  for (const bool telnet : {false, true}) {
+    LaunchSettings settings = Settings(false, true, true);
+    settings.telnet = telnet;
+    for (const DropFileLine& dropFile : {kCom2, kHandle5}) {
+      EXPECT_EQ(ChooseDevices(settings, dropFile).line.telnet, telnet);
+    }
+    EXPECT_FALSE(ChooseDevices(settings, kLocal).line.telnet) << "a local session has no line";
+  }
+}
+
 TEST(ConsoleChoice, NamedWhenGivenElseTheControllingTerminalOfALocalSessionOnly) {
   const struct {
     const char* name;

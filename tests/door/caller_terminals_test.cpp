@@ -162,5 +162,34 @@ TEST(CallerTerminals, Utf8CharsetSendsGlyphsToTheCallerAndLeavesTheConsoleAsItWa
   EXPECT_TRUE(call.Leave());
 }
 
+// Telnet comes off the caller's bytes before they are read as UTF-8, and the door's text is
+// turned into UTF-8 before the telnet framing doubles any 0xFF: the two never mix.
+TEST(CallerTerminals, OnATelnetLineTheCharacterSetSitsAboveTheTelnet) {
+  DoorDirectory directory("caller-utf8-telnet");
+  PreparePollDirectory(directory);
+  directory.Write("title.dat", "\x1b[H\x1b[1;36m[\xff\xc9] FIRST TITLE SCREEN\r\n\x1a");
+  DoorOptions options;
+  options.line = LineKind::Socket;
+  options.arguments = {"--telnet", "--charset", "utf8"};
+  options.telnetCaller = true;
+  options.callerUtf8 = true;
+  PollCall call(directory, "JANE DOE", "DOOR.SYS", true, options);
+
+  ASSERT_TRUE(call.Door().WaitForCaller("FIRST TITLE SCREEN")) << call.Door().Errors();
+  EXPECT_EQ(Glyphs(call.Screen(), 1, 1, 4), U"[\u00a0╔]");
+  EXPECT_NE(call.Door().CallerText().find("[\xc2\xa0\xe2\x95\x94]"), std::string::npos)
+      << "the no-break space goes out as its UTF-8, with no 0xFF for the framing to double";
+  ASSERT_TRUE(call.Send(" ", "SECOND TITLE SCREEN"));
+  ASSERT_TRUE(call.Send(" ", kMenuDrawn));
+  ASSERT_TRUE(OpenTopicField(call));
+  // A telnet command (IAC NOP) in the middle of a character, and an escaped 0xFF byte.
+  ASSERT_TRUE(call.Send("Caf\xc3\xff\xf1\xa9 \xff\xff!\r", "Choice 1:"));
+  ASSERT_TRUE(call.Send("Oui\r", "Choice 2:"));
+  ASSERT_TRUE(EndChoices(call));
+  ASSERT_TRUE(call.Send("Y", kMenuDrawn));
+  EXPECT_EQ(directory.Read("TOPICS.DAT"), TopicBytes(kCreator, "Caf\x82 \xff!", {"Oui"}));
+  EXPECT_TRUE(call.Leave());
+}
+
 }  // namespace
 }  // namespace pollwright::testing

@@ -43,8 +43,8 @@ struct Shown {
 class PollCall {
  public:
   // Starts the door for `userName` on its own node: the drop file `dropFile` in the door
-  // directory is written for the caller and named through POLLWRIGHT_DROP_FILE, beside what
-  // `options` ask for.
+  // directory is written for the caller and named through POLLWRIGHT_DROP_FILE.
+  // `options` choose the line and anything else beyond the node's drop file.
   PollCall(const DoorDirectory& directory, std::string_view userName,
            const std::string& dropFile = "DOOR.SYS", bool ansi = true, DoorOptions options = {});
 

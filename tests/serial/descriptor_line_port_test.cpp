@@ -112,6 +112,32 @@ TEST(DescriptorLine, SocketIsLeftOpenAndBlockingAgainAtClose) {
   close(ends[1]);
 }
 
+// The BBS's relay socket after the sysop hangs up: the door lets go of it, and the BBS and
+// the caller go on talking over it; the door's own connection is shut down and closed.
+TEST(DescriptorLine, AHangUpLeavesTheBbsSocketWorkingAndEndsTheDoorsOwn) {
+  for (const LineOwner owner : {LineOwner::Bbs, LineOwner::Door}) {
+    std::array<int, 2> ends{};
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends.data()), 0);
+    std::string error;
+    auto port = DescriptorLinePort::Open({ends[0], ends[0]}, error, owner);
+    ASSERT_NE(port, nullptr) << error;
+    port->SetDtr(false);
+    port->SetDtr(true);
+    port->Close();
+    if (owner == LineOwner::Bbs) {
+      WriteToFd(ends[0], "menu");
+      EXPECT_EQ(ReadFromFd(ends[1], 4), "menu");
+      WriteToFd(ends[1], "q");
+      EXPECT_EQ(ReadFromFd(ends[0], 1), "q");
+      close(ends[0]);
+    } else {
+      EXPECT_EQ(ReadFromFd(ends[1], 1), "") << "the caller's side sees the end";
+      EXPECT_EQ(fcntl(ends[0], F_GETFD), -1) << "the door closed its own connection";
+    }
+    close(ends[1]);
+  }
+}
+
 class DescriptorLineRefused : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(pipe(pipe_.data()), 0); }

@@ -37,6 +37,7 @@ const char* KindName(LineKind kind) {
     case LineKind::TtyDeviceOnPty: return "TtyDeviceOnPty";
     case LineKind::DescriptorOnPty: return "DescriptorOnPty";
     case LineKind::DescriptorOnSocket: return "DescriptorOnSocket";
+    case LineKind::CallersSocket: return "CallersSocket";
     case LineKind::DescriptorOnPipes: return "DescriptorOnPipes";
   }
   return "?";
@@ -86,13 +87,15 @@ TestLine::TestLine(LineKind kind) {
       farRead_ = farWrite_ = pty_->Master();
       return;
     }
-    case LineKind::DescriptorOnSocket: {
+    case LineKind::DescriptorOnSocket:
+    case LineKind::CallersSocket: {
       std::array<int, 2> ends{};
       if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends.data()) != 0) {
         throw std::runtime_error("socketpair failed");
       }
       owned_ = {ends[0], ends[1]};
-      port_ = Require(DescriptorLinePort::Open({ends[0], ends[0]}, error), error);
+      const LineOwner owner = kind == LineKind::CallersSocket ? LineOwner::Caller : LineOwner::Bbs;
+      port_ = Require(DescriptorLinePort::Open({ends[0], ends[0]}, error, owner), error);
       farRead_ = farWrite_ = ends[1];
       return;
     }

@@ -19,14 +19,15 @@ namespace pollwright::testing {
 enum class LineKind {
   TtyDeviceOnPty,      // a pseudo-terminal slave opened as a serial device by path
   DescriptorOnPty,     // the BBS hands over a pseudo-terminal slave descriptor
-  DescriptorOnSocket,  // the BBS hands over a connected socket
+  DescriptorOnSocket,  // the BBS hands over a connected socket of its own
+  CallersSocket,       // a listener hands over the caller's own connection
   DescriptorOnPipes,   // reading and writing on two pipes, as with standard input and output
 };
 
 const char* KindName(LineKind kind);
 inline const std::vector<LineKind> kAllLineKinds = {
     LineKind::TtyDeviceOnPty, LineKind::DescriptorOnPty, LineKind::DescriptorOnSocket,
-    LineKind::DescriptorOnPipes};
+    LineKind::CallersSocket, LineKind::DescriptorOnPipes};
 
 // Settings a terminal might carry when the door gets it: line editing, echo, signals, CR/LF
 // translation both ways, XON/XOFF, hang-up on close, 9600 bit/s.

@@ -160,8 +160,8 @@ TEST_P(LineTransfer, ACallerWhoStopsReadingDoesNotHoldTheDoorForever) {
 INSTANTIATE_TEST_SUITE_P(AllBackEnds, LineTransfer, ::testing::ValuesIn(kAllLineKinds),
                          [](const auto& instance) { return std::string(KindName(instance.param)); });
 
-// DTR off hangs up a socket (after what was sent before it); on a pipe or terminal it cannot
-// drop the line, and the line goes on working.
+// DTR off hangs up the caller's own socket (after what was sent before it); the BBS's socket
+// is left to the BBS, and a pipe or terminal cannot be dropped: the line goes on working.
 struct DtrCase {
   LineKind kind;
   bool dropsLine;
@@ -192,7 +192,8 @@ TEST_P(LineDtr, DtrOffDropsOnlyALineThatCanBeDropped) {
 INSTANTIATE_TEST_SUITE_P(AllBackEnds, LineDtr,
                          ::testing::Values(DtrCase{LineKind::TtyDeviceOnPty, false},
                                            DtrCase{LineKind::DescriptorOnPty, false},
-                                           DtrCase{LineKind::DescriptorOnSocket, true},
+                                           DtrCase{LineKind::DescriptorOnSocket, false},
+                                           DtrCase{LineKind::CallersSocket, true},
                                            DtrCase{LineKind::DescriptorOnPipes, false}),
                          [](const auto& instance) { return std::string(KindName(instance.param.kind)); });
 

@@ -106,13 +106,6 @@ TEST_P(OpenLineFailure, SaysWhatAndWhyNamingWhatChoseTheLine) {
 const std::string kNoEntry = std::strerror(ENOENT);
 const std::string kBadDescriptor = std::strerror(EBADF);
 
-LineChoice ConnectTo(std::string origin) {
-  LineChoice choice;
-  choice.source = LineSource::Connect;
-  choice.origin = std::move(origin);
-  return choice;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Table, OpenLineFailure,
     ::testing::Values(
@@ -135,9 +128,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Descriptors(987653, 987653, "DOOR32.SYS line 2 (987653)"),
                     "Cannot use the caller's line DOOR32.SYS line 2 (987653): descriptor "
                     "987653 is not open: " + kBadDescriptor},
-        FailureCase{"ConnectNotBuiltIn", 1, LineBackEnd::Driver, ConnectTo("--connect bbs:2323"),
-                    "Cannot use the caller's line --connect bbs:2323: connecting to the BBS is "
-                    "not available in this build"},
         FailureCase{"NoLineChosen", 1, LineBackEnd::Driver, LineChoice{},
                     "No caller's line was given"}),
     [](const auto& instance) { return std::string(instance.param.name); });

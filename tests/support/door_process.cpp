@@ -2,6 +2,7 @@
 #include "support/door_process.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/stat.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,11 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadWhatIsThere(int fd) {
+// What `fd` holds now; `ended` is set when it reports its end.
+std::string ReadWhatIsThere(int fd, bool& ended) {
   std::string out;
   char buffer[8192];
   for (;;) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) ended = true;
     if (n <= 0) break;
     out.append(buffer, static_cast<std::size_t>(n));
     if (static_cast<std::size_t>(n) < sizeof buffer) break;
@@ -49,6 +52,21 @@ void WriteAll(int fd, std::string_view bytes) {
     }
     done += static_cast<std::size_t>(n);
   }
+}
+
+// A socket listening on a loopback port the system chose; gives the port.
+int ListenOnLoopback(int& port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(fd, 1) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    throw std::system_error(errno, std::generic_category(), "listen on loopback");
+  }
+  port = ntohs(address.sin_port);
+  return fd;
 }
 
 }  // namespace
@@ -120,6 +138,7 @@ DoorProcess::~DoorProcess() {
     Reap(true);
   }
   if (socket_ >= 0) close(socket_);
+  if (bbsLine_ >= 0) close(bbsLine_);
 }
 
 void DoorProcess::Start(const DoorDirectory& directory) {
@@ -132,6 +151,8 @@ void DoorProcess::Start(const DoorDirectory& directory) {
   environment.push_back("XDG_RUNTIME_DIR=" + directory.RuntimePath().string());
   environment.push_back("TERM=xterm-256color");
   int childLine = -1;
+  int listener = -1;
+  std::vector<std::string> arguments = options_.arguments;
   switch (options_.line) {
     case LineKind::None:
       break;
@@ -149,6 +170,12 @@ void DoorProcess::Start(const DoorDirectory& directory) {
         environment.push_back("POLLWRIGHT_LINE_FD=" + std::to_string(options_.socketDescriptor));
       }
       break;
+    case LineKind::Listener: {
+      int port = 0;
+      listener = ListenOnLoopback(port);
+      arguments.insert(arguments.begin(), {"--connect", "127.0.0.1:" + std::to_string(port)});
+      break;
+    }
     case LineKind::Socket: {
       int pair[2];
       if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
@@ -175,7 +202,7 @@ void DoorProcess::Start(const DoorDirectory& directory) {
 
   std::vector<std::string> command = options_.wrapper;
   command.push_back(POLLWRIGHT_BINARY);
-  command.insert(command.end(), options_.arguments.begin(), options_.arguments.end());
+  command.insert(command.end(), arguments.begin(), arguments.end());
   errorsPath_ = directory.Path() / ".door-stderr";
 
   std::vector<char*> argv;
@@ -214,12 +241,28 @@ void DoorProcess::Start(const DoorDirectory& directory) {
     execvpe(argv[0], argv.data(), envp.data());
     _exit(127);
   }
-  if (childLine >= 0) close(childLine);
+  KeepTestEnds(childLine, listener);
+}
+
+void DoorProcess::KeepTestEnds(int childLine, int listener) {
+  if (childLine >= 0 && options_.bbsKeepsLine) {
+    bbsLine_ = childLine;
+  } else if (childLine >= 0) {
+    close(childLine);
+  }
+  if (listener >= 0) AcceptDoor(listener);
   if (socket_ >= 0) fcntl(socket_, F_SETFL, fcntl(socket_, F_GETFL) | O_NONBLOCK);
   if (linePty_) fcntl(linePty_->Master(), F_SETFL, fcntl(linePty_->Master(), F_GETFL) | O_NONBLOCK);
   if (consolePty_) {
     fcntl(consolePty_->Master(), F_SETFL, fcntl(consolePty_->Master(), F_GETFL) | O_NONBLOCK);
   }
+}
+
+void DoorProcess::AcceptDoor(int listener) {
+  pollfd p{listener, POLLIN, 0};
+  WaitFor([&] { return poll(&p, 1, 0) > 0 || exitStatus_.has_value(); });
+  if (p.revents & POLLIN) socket_ = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  close(listener);
 }
 
 void DoorProcess::CallerTypes(std::string_view bytes) {
@@ -256,24 +299,38 @@ void DoorProcess::Pump(std::chrono::milliseconds slice) {
   int lineFd = -1;
   if (linePty_ && linePty_->Master() >= 0) lineFd = linePty_->Master();
   if (socket_ >= 0) lineFd = socket_;
-  if (lineFd >= 0) fds[count++] = pollfd{lineFd, POLLIN, 0};
+  // A line that has ended stays readable: it is not waited on again.
+  if (lineFd >= 0 && !callerEnded_) fds[count++] = pollfd{lineFd, POLLIN, 0};
   const int consoleFd = consolePty_ ? consolePty_->Master() : -1;
   if (consoleFd >= 0) fds[count++] = pollfd{consoleFd, POLLIN, 0};
-  if (count == 0 || poll(fds, static_cast<nfds_t>(count), static_cast<int>(slice.count())) <= 0) {
+  if (poll(fds, static_cast<nfds_t>(count), static_cast<int>(slice.count())) <= 0) {
     Reap(false);
     return;
   }
   for (int i = 0; i < count; ++i) {
-    if ((fds[i].revents & POLLIN) == 0) continue;
-    const std::string bytes = ReadWhatIsThere(fds[i].fd);
+    if ((fds[i].revents & (POLLIN | POLLHUP)) == 0) continue;
+    bool ended = false;
+    const std::string bytes = ReadWhatIsThere(fds[i].fd, ended);
     if (fds[i].fd == lineFd) {
-      callerBytes_ += bytes;
-      caller_.Feed(bytes);
+      callerEnded_ = callerEnded_ || ended;
+      CallerReceived(bytes);
     } else {
       sysop_.Feed(bytes);
     }
   }
   Reap(false);
+}
+
+void DoorProcess::CallerReceived(const std::string& bytes) {
+  callerBytes_ += bytes;
+  const std::string text = options_.telnetCaller ? telnet_.Take(bytes) : bytes;
+  callerText_ += text;
+  caller_.Feed(text);
+}
+
+bool DoorProcess::CallerLineEnded() {
+  if (!callerEnded_ && socket_ >= 0) Pump(std::chrono::milliseconds(0));
+  return callerEnded_;
 }
 
 bool DoorProcess::WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {

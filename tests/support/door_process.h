@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/pseudo_terminal.h"
+#include "support/telnet_client_bytes.h"
 #include "support/terminal_view.h"
 
 namespace pollwright::testing {
@@ -59,6 +60,8 @@ enum class LineKind {
   StandardStreams,      // a pseudo-terminal that is the door's controlling terminal and its
                         // standard input and output, as a BBS's forkpty leaves it; named by
                         // nothing
+  Listener,  // the door connects to the test: a loopback port of the test's own, given to the
+             // door as --connect 127.0.0.1:PORT; the connection it makes is the caller's end
 };
 
 struct DoorOptions {
@@ -74,6 +77,12 @@ struct DoorOptions {
   std::vector<std::pair<std::string, std::string>> environment;
   std::vector<std::string> wrapper;  // a command to run the door under, e.g. faketime
   std::vector<std::string> arguments;  // the door's command line after its name
+  // The caller's end speaks telnet: the commands the door sends are taken out (and kept, see
+  // CallerCommands) before the caller's terminal shows the rest.
+  bool telnetCaller = false;
+  // Socket: the test keeps the door's end of the socket open too, as a BBS keeps its relay
+  // socket while the door runs (see BbsLine).
+  bool bbsKeepsLine = false;
   std::filesystem::path startIn;       // where the door starts; empty: the door directory
 };
 
@@ -89,6 +98,15 @@ class DoorProcess {
   TerminalView& Sysop() { return sysop_; }
   // Every byte the caller received so far.
   const std::string& CallerBytes() const { return callerBytes_; }
+  // With a telnet caller: the caller's text among those bytes, as the client reads it.
+  const std::string& CallerText() const { return callerText_; }
+  // With a telnet caller: every command the door sent, in order, as sent.
+  const std::string& CallerCommands() const { return telnet_.Commands(); }
+  // With bbsKeepsLine: the BBS's own descriptor of the door's end of the socket.
+  int BbsLine() const { return bbsLine_; }
+  // Whether the caller's side of the line has seen its end (the door shut it down or closed
+  // it), after pumping what was still there to read.
+  bool CallerLineEnded();
 
   // The caller types bytes on the line; the sysop types on the console.
   void CallerTypes(std::string_view bytes);
@@ -117,14 +135,24 @@ class DoorProcess {
  private:
   void Start(const DoorDirectory& directory);
   void Reap(bool block);
+  // In the test, once the door runs: the ends of the line the test keeps (the BBS's copy of
+  // the door's end too, with bbsKeepsLine), non-blocking; the door's connection to `listener`.
+  void KeepTestEnds(int childLine, int listener);
+  // Listener: the door's connection, once it has made it.
+  void AcceptDoor(int listener);
+  void CallerReceived(const std::string& bytes);
 
   DoorOptions options_;
   std::unique_ptr<PseudoTerminal> linePty_;
   std::unique_ptr<PseudoTerminal> consolePty_;
   int socket_ = -1;  // the caller's end of a socket line
+  int bbsLine_ = -1;  // the BBS's copy of the door's end (bbsKeepsLine)
+  bool callerEnded_ = false;
+  TelnetClientBytes telnet_;
   TerminalView caller_;
   TerminalView sysop_{true};
   std::string callerBytes_;
+  std::string callerText_;
   std::filesystem::path errorsPath_;
   pid_t pid_ = -1;
   std::optional<int> exitStatus_;
