@@ -1,11 +1,32 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages the build and the tests need (and any named as arguments)
-# are installed: installs the missing ones when run as root, otherwise names them and stops.
+# Makes sure the Debian packages one command of the Makefile needs are installed, and no
+# more: installs the missing ones when run as root, otherwise names them and stops.
+#   ensure-deps.sh door|test|bench|install|package [more packages]
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev libvterm-dev libtelnet-dev faketime strace python3
-          inetutils-telnet socat "$@")
+# The door speaks telnet through Debian's libtelnet.
+door=(cmake g++ make pkg-config libncurses-dev libtelnet-dev)
+# The manual page is rendered by a script of ours and compressed.
+install=("${door[@]}" python3 gzip)
+# A real telnet client calls the door served by socat.
+test=("${install[@]}" libgtest-dev libgmock-dev libvterm-dev faketime man-db groff-base
+      dpkg-dev file systemd inetutils-telnet socat)
+# The speed table counts system calls with strace.
+bench=("${test[@]}" libbenchmark-dev hyperfine strace)
+package=("${install[@]}" dpkg-dev file)
+
+purpose=${1:-test}
+[ $# -gt 0 ] && shift
+case "$purpose" in
+  door) packages=("${door[@]}") ;;
+  install) packages=("${install[@]}") ;;
+  test) packages=("${test[@]}") ;;
+  bench) packages=("${bench[@]}") ;;
+  package) packages=("${package[@]}") ;;
+  *) echo "ensure-deps.sh: unknown purpose '$purpose' (door, install, test, bench, package)" >&2
+     exit 2 ;;
+esac
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the local screen interpreter's libFuzzer target with clang (address and
-# undefined-behaviour sanitizers) into build-fuzz/ and runs it for a bounded time:
-# FUZZ_SECONDS (default 60). The corpus is kept in build-fuzz/corpus, crashes in
+# undefined-behaviour sanitizers; CMake's POLLWRIGHT_FUZZ) in build-fuzz/ and runs it for a
+# bounded time: FUZZ_SECONDS (default 60). The corpus is kept in build-fuzz/corpus, crashes in
 # build-fuzz/crashes. Extra arguments go to the fuzzer.
 set -euo pipefail
 
@@ -10,9 +10,9 @@ out=build-fuzz
 seconds="${FUZZ_SECONDS:-60}"
 mkdir -p "$out/corpus" "$out/crashes"
 
-# The target links the screen library alone, built by clang with the fuzzer's instrumentation.
+# The build is clang's with the fuzzer's instrumentation; the target links the screen library.
 cmake -S . -B "$out" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPOLLWRIGHT_FUZZ=ON -DPOLLWRIGHT_TESTS=OFF -DPOLLWRIGHT_BENCH=OFF >/dev/null
+  -DPOLLWRIGHT_FUZZ=ON -DBUILD_TESTING=OFF -DPOLLWRIGHT_BENCH=OFF >/dev/null
 cmake --build "$out" --target interpreter_fuzz -j "$(nproc)" >/dev/null
 fuzzer="$out/fuzz/interpreter_fuzz"
 

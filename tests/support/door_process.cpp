@@ -201,7 +201,7 @@ void DoorProcess::Start(const DoorDirectory& directory) {
   for (const auto& [name, value] : options_.environment) environment.push_back(name + "=" + value);
 
   std::vector<std::string> command = options_.wrapper;
-  command.push_back(POLLWRIGHT_BINARY);
+  command.push_back(options_.program.empty() ? POLLWRIGHT_BINARY : options_.program);
   command.insert(command.end(), arguments.begin(), arguments.end());
   errorsPath_ = directory.Path() / ".door-stderr";
 

@@ -76,6 +76,7 @@ struct DoorOptions {
   bool callerUtf8 = false;    // the caller's terminal reads UTF-8 (else one byte, one cell)
   std::vector<std::pair<std::string, std::string>> environment;
   std::vector<std::string> wrapper;  // a command to run the door under, e.g. faketime
+  std::string program;  // the door's executable; empty: the one this build made
   std::vector<std::string> arguments;  // the door's command line after its name
   // The caller's end speaks telnet: the commands the door sends are taken out (and kept, see
   // CallerCommands) before the caller's terminal shows the rest.

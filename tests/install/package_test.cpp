@@ -1,0 +1,73 @@
+// The Debian package as `cpack` makes it: named for the project's version and the machine's
+// architecture, its dependencies found from the binary, every file under /usr.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "support/program_run.h"
+
+namespace pollwright::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string OutputOf(const std::vector<std::string>& arguments) {
+  const ProgramResult result = RunProgram(arguments);
+  if (result.exitStatus != 0) ADD_FAILURE() << arguments[0] << ": " << Describe(result);
+  return result.output;
+}
+
+std::string Architecture() {
+  std::string text = OutputOf({"dpkg", "--print-architecture"});
+  return text.substr(0, text.find('\n'));
+}
+
+fs::path PackageFile() {
+  return fs::path(POLLWRIGHT_PACKAGE_DIR) /
+         ("pollwright_" POLLWRIGHT_VERSION "_" + Architecture() + ".deb");
+}
+
+std::string Field(const std::string& name) {
+  std::string value = OutputOf({"dpkg-deb", "--field", PackageFile().string(), name});
+  return value.substr(0, value.find('\n'));
+}
+
+TEST(Package, IsNamedAndLabelledForThisVersionAndArchitecture) {
+  ASSERT_TRUE(fs::is_regular_file(PackageFile())) << PackageFile();
+  EXPECT_EQ(Field("Package"), "pollwright");
+  EXPECT_EQ(Field("Version"), POLLWRIGHT_VERSION);
+  EXPECT_EQ(Field("Architecture"), Architecture());
+  EXPECT_FALSE(Field("Maintainer").empty());
+  EXPECT_FALSE(Field("Description").empty());
+}
+
+// The libraries the binary links, and only those: the C library and ncursesw always; the C++
+// run-time only when it is not linked in.
+TEST(Package, DependsOnWhatTheBinaryLinks) {
+  const std::string depends = Field("Depends");
+  EXPECT_NE(depends.find("libc6"), std::string::npos) << depends;
+  EXPECT_NE(depends.find("libncursesw6"), std::string::npos) << depends;
+  EXPECT_EQ(depends.find("libgtest"), std::string::npos) << depends;
+  EXPECT_EQ(depends.find("libvterm"), std::string::npos) << depends;
+  EXPECT_EQ(depends.find("libstdc++6") == std::string::npos, POLLWRIGHT_STATIC_RUNTIME == 1)
+      << depends;
+}
+
+TEST(Package, HoldsEveryFileUnderUsrAndNothingOfTheBuild) {
+  std::istringstream listing(OutputOf({"dpkg-deb", "--contents", PackageFile().string()}));
+  std::string line;
+  bool program = false;
+  while (std::getline(listing, line)) {
+    const std::string path = line.substr(line.find("./"));
+    EXPECT_TRUE(path == "./" || path.starts_with("./usr/")) << path;
+    EXPECT_EQ(path.find("/usr/local"), std::string::npos) << path;
+    EXPECT_FALSE(path.ends_with(".a") || path.find("_tests") != std::string::npos) << path;
+    if (path == "./usr/bin/pollwright") program = line.starts_with("-rwxr-xr-x");
+  }
+  EXPECT_TRUE(program) << "no executable ./usr/bin/pollwright";
+}
+
+}  // namespace
+}  // namespace pollwright::testing
