@@ -34,9 +34,8 @@ ConsoleRequest NamedConsole(const LaunchSettings& settings) {
                         settings.console.origin};
 }
 
-}  // namespace
-
-LineChoice ChooseLine(const LaunchSettings& settings, const DropFileLine& dropFile) {
+// Where the caller is: the first match of the order ChooseLine gives.
+LineChoice ChooseSource(const LaunchSettings& settings, const DropFileLine& dropFile) {
   if (!dropFile.dropFileGiven || dropFile.port < 1) return {};
   if (settings.line) return DescriptorLine(settings.line->descriptors, settings.line->origin);
   if (dropFile.handle) {
@@ -49,6 +48,14 @@ LineChoice ChooseLine(const LaunchSettings& settings, const DropFileLine& dropFi
     return SerialLine(device->second);
   }
   return DescriptorLine({0, 1}, "standard input and output");
+}
+
+}  // namespace
+
+LineChoice ChooseLine(const LaunchSettings& settings, const DropFileLine& dropFile) {
+  LineChoice line = ChooseSource(settings, dropFile);
+  line.charset = settings.charset;
+  return line;
 }
 
 LaunchDevices ChooseDevices(const LaunchSettings& settings, const DropFileLine& dropFile) {

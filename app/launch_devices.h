@@ -27,7 +27,7 @@ struct LaunchDevices {
 
 // First match wins: the line option or variable, the drop file's descriptor, a connection to
 // the BBS, the named serial device of the port, standard input and output. A local session
-// has no line.
+// has no line. Whichever it is, it speaks the character set the settings give.
 LineChoice ChooseLine(const LaunchSettings& settings, const DropFileLine& dropFile);
 
 // The console for `line`: the named one; else the controlling terminal in a local session.

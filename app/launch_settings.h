@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "charset/caller_charset.h"
 #include "serial/descriptor_line_port.h"
 
 namespace pollwright {
@@ -30,8 +31,6 @@ enum class ConsoleSetting {
   None,    // no console at all
   Device,  // the terminal named in `LaunchSettings::console`
 };
-
-enum class Charset { Cp437, Utf8 };
 
 // A TCP peer for the line the door opens itself (--connect HOST:PORT).
 struct ConnectTarget {

@@ -32,7 +32,10 @@ void Door::WaitForInput(std::uint32_t wakeTick) {
   std::array<WaitedDescriptor, 3> waited{{{port_->Descriptor()},
                                            {platform_.keyboard.Descriptor()},
                                            {platform_.termination.Descriptor()}}};
-  platform_.waiter.WaitUntilTick(waited, std::min(wakeTick, WakeTickAfter(second, longest)));
+  std::uint32_t wake = std::min(wakeTick, WakeTickAfter(second, longest));
+  // Bytes the line holds are handed over by the line itself a moment later: ask again then.
+  if (port_->HoldsInput()) wake = std::min(wake, tick + 1);
+  platform_.waiter.WaitUntilTick(waited, wake);
   if (waited[0].ready) port_->InputMayHaveArrived();
   if (waited[1].ready) platform_.keyboard.InputMayHaveArrived();
 }

@@ -1,5 +1,5 @@
 // The line editor: a prompt, an optional painted input field, and a typed answer with
-// backspace, escape (erase all), a length limit and an optional upper-case mode.
+// backspace (BS or DEL), escape (erase all), a length limit and an optional upper-case mode.
 #include "doorkit/door.h"
 
 #include <utility>
@@ -18,6 +18,8 @@ constexpr char kNul = '\0';
 constexpr char kBackspace = '\b';
 constexpr char kCarriageReturn = '\r';
 constexpr char kEscape = '\x1b';
+// Most terminal programs send DEL for their Backspace key.
+constexpr char kDelete = '\x7f';
 
 }  // namespace
 
@@ -54,6 +56,7 @@ std::string Door::DoorInput(std::string_view prompt, std::string_view fieldColou
         answer.clear();
         continue;
       case kBackspace:
+      case kDelete:
         if (answer.empty()) continue;
         answer.pop_back();
         DoorEraseBack(1);

@@ -22,6 +22,8 @@ FOLDERS = [
     ("doorkit/platform", "pw_platform", "the Linux devices"),
     ("serial", "pw_serial", "the caller's line and its back ends"),
     ("serial/telnet", "pw_telnet", "the telnet protocol of a line that speaks it, on libtelnet"),
+    ("charset", "pw_charset",
+     "code page 437: its glyphs, and the conversions to and from UTF-8 for UTF-8 callers"),
     ("tests/support", "pw_test_support", "what the tests share"),
     ("bench", None, "the benchmarks"),
     ("bench/table", None, "the speed table: each target against its baseline, in one run"),

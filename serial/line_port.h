@@ -1,6 +1,8 @@
 // The caller's line as the door kit sees it: one operation per thing the kit does with the
 // line. Each back end (the connection the BBS hands over, a serial device) implements this
 // interface in a file of its own; the line of a local session, which does nothing, is here.
+// Stages in front of a back end (serial/line_stage.h) hand every operation on, so one added
+// here is added there too.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +37,10 @@ class LinePort {
   // True when the carrier can drop without the descriptor showing it (a modem's DCD line),
   // so the door must look at it now and then even while nothing arrives.
   virtual bool CarrierNeedsPolling() const { return false; }
+  // True while the line holds received bytes it will hand over by itself within a few ticks,
+  // though nothing more arrives (the start of a character waiting for the rest of it), so the
+  // door must ask again soon.
+  virtual bool HoldsInput() const { return false; }
   // The oldest unread byte; called only after DataWaiting() answered true.
   virtual std::uint8_t ReadByte() = 0;
   // True when the caller's carrier is gone; false on a closed port.

@@ -6,6 +6,7 @@
 #include "serial/tcp_connection.h"
 #include "serial/telnet/telnet_stream.h"
 #include "serial/tty_device_port.h"
+#include "serial/utf8_line_stages.h"
 
 namespace pollwright {
 
@@ -80,8 +81,9 @@ std::unique_ptr<LinePort> OpenLine(const LineChoice& choice, int portNumber, Lin
                                    std::string& error) {
   if (portNumber == 0 || backEnd == LineBackEnd::None) return std::make_unique<ClosedPort>();
   auto port = OpenRemoteLine(choice, portNumber, backEnd, error);
-  if (port && choice.telnet) port->UseFraming(std::make_unique<TelnetStream>());
-  return port;
+  if (!port) return port;
+  if (choice.telnet) port->UseFraming(std::make_unique<TelnetStream>());
+  return WithCallerCharset(std::move(port), choice.charset);
 }
 
 }  // namespace pollwright

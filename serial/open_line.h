@@ -14,8 +14,9 @@ namespace pollwright {
 // kDriverPresent when the chosen line is carried as the driver's (a connection), else 0.
 int LineDriverProbe(const LineChoice& choice);
 // Door port `portNumber` (1 = the first) on `backEnd`; port 0 or no back end gives a closed
-// port. On failure gives nullptr and a message in plain words, naming the setting that chose
-// the line and the system's reason, in `error`.
+// port. The line reads and speaks the caller's character set. On failure gives nullptr and a
+// message in plain words, naming the setting that chose the line and the system's reason, in
+// `error`.
 std::unique_ptr<LinePort> OpenLine(const LineChoice& choice, int portNumber, LineBackEnd backEnd,
                                    std::string& error);
 

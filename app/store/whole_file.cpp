@@ -13,11 +13,15 @@
 namespace pollwright {
 namespace {
 
-// The permissions the new file gets: those of the file it replaces, else read for all and
-// write for the owner.
+// The permissions the new file gets: those of the file it replaces, else those any new file
+// gets under the process's umask. (The umask can only be read by setting it; the sysop's tools
+// that write files run one thread.)
 mode_t ModeFor(const std::filesystem::path& path) {
   struct stat old = {};
-  return ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  if (::stat(path.c_str(), &old) == 0) return old.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
 }
 
 void SyncDirectory(const std::filesystem::path& directory) {

@@ -1,6 +1,7 @@
 // Writing a file whole or not at all: the text goes to a new file beside it, flushed to the
 // disk, then renamed over the name, so a reader or a crash finds the old contents or the new
-// ones, never a part. A file that was there keeps its permissions.
+// ones, never a part. A file that was there keeps its permissions; a new one gets those the
+// umask allows.
 #pragma once
 
 #include <filesystem>

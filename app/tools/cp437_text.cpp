@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "app/store/topic_records.h"
-#include "doorkit/platform/cp437_glyphs.h"
+#include "charset/cp437_glyphs.h"
 #include "app/shared/padded_text.h"
 
 namespace pollwright {

@@ -7,7 +7,7 @@
 
 #include "bench/baselines/baselines.h"
 #include "bench/drained_terminal.h"
-#include "doorkit/platform/cp437_glyphs.h"
+#include "charset/cp437_glyphs.h"
 
 namespace pollwright::bench {
 namespace {

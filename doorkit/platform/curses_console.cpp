@@ -16,7 +16,7 @@
 #include <cstring>
 #include <vector>
 
-#include "doorkit/platform/cp437_glyphs.h"
+#include "charset/cp437_glyphs.h"
 
 namespace pollwright {
 namespace {

@@ -10,8 +10,8 @@
 
 #include <cstring>
 
+#include "charset/cp437_glyphs.h"
 #include "doorkit/devices/ascii_case.h"
-#include "doorkit/platform/cp437_glyphs.h"
 
 namespace pollwright {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
+#include "charset/cp437_glyphs.h"
 #include "doorkit/platform/console_client.h"
-#include "doorkit/platform/cp437_glyphs.h"
 
 namespace pollwright {
 

@@ -2,9 +2,9 @@
 // cursor, what a Present sends, and screen bytes that look like control codes.
 #include <algorithm>
 
+#include "charset/cp437_glyphs.h"
 #include "console/console_fixture.h"
-#include "console/converter_glyph.h"
-#include "doorkit/platform/cp437_glyphs.h"
+#include "support/converter_glyph.h"
 
 namespace pollwright::testing {
 namespace {

@@ -45,6 +45,9 @@ TEST(DoorInput, KeysEchoAndAnswer) {
       {"ESC erases everything", 10, "", "abc\x1b" "d\r", "d",
        "abc" + Times(kRubout, 3) + "d" + std::string(kClose)},
       {"BS drops the last", 10, "", "abc\b\r", "ab", "abc" + std::string(kRubout) + std::string(kClose)},
+      {"DEL drops the last, as BS does", 10, "", "Backspacx\x7f" "e\r", "Backspace",
+       "Backspacx" + std::string(kRubout) + "e" + std::string(kClose)},
+      {"DEL on an empty answer", 10, "", "\x7f\x7f" "a\r", "a", "a" + std::string(kClose)},
       {"11th character dropped", 10, "", "0123456789X\r", "0123456789",
        "0123456789" + std::string(kClose)},
       {"NUL ignored", 10, "", std::string("a\0b\r", 4), "ab", "ab" + std::string(kClose)},
@@ -90,7 +93,8 @@ TEST(DoorInput, AMegabyteOfNoiseNeverOverfillsTheAnswer) {
     ++answers;
     ASSERT_LE(answer.size(), 10u);
     ASSERT_TRUE(std::none_of(answer.begin(), answer.end(), [](char c) {
-      return c == '\r' || c == '\b' || c == '\x1b' || c == '\0' || (c >= 'a' && c <= 'z');
+      return c == '\r' || c == '\b' || c == '\x7f' || c == '\x1b' || c == '\0' ||
+             (c >= 'a' && c <= 'z');
     })) << answer;
   }
   // Every CR in the noise ends one answer.

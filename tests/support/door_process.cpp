@@ -128,7 +128,7 @@ void DoorDirectory::WriteDoorSys(const std::string& name, int port, std::string_
 }
 
 DoorProcess::DoorProcess(const DoorDirectory& directory, DoorOptions options)
-    : options_(std::move(options)) {
+    : options_(std::move(options)), caller_(options_.callerUtf8) {
   Start(directory);
 }
 

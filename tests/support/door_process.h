@@ -73,6 +73,7 @@ struct DoorOptions {
   bool console = true;       // a pseudo-terminal as the sysop's console; else none
   bool consoleUnset = false;  // POLLWRIGHT_CONSOLE left unset: the door chooses for itself
   bool consoleForAnyUser = false;  // the console open to every user, for a door run as another
+  bool callerUtf8 = false;    // the caller's terminal reads UTF-8 (else one byte, one cell)
   std::vector<std::pair<std::string, std::string>> environment;
   std::vector<std::string> wrapper;  // a command to run the door under, e.g. faketime
   std::string program;  // the door's executable; empty: the one this build made
@@ -149,7 +150,7 @@ class DoorProcess {
   int bbsLine_ = -1;  // the BBS's copy of the door's end (bbsKeepsLine)
   bool callerEnded_ = false;
   TelnetClientBytes telnet_;
-  TerminalView caller_{false};
+  TerminalView caller_;
   TerminalView sysop_{true};
   std::string callerBytes_;
   std::string callerText_;

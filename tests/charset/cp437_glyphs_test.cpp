@@ -1,6 +1,6 @@
 // The code page 437 glyph table: against the system's character set converter for the
 // printable bytes, the known pictures of the control codes, and one column for each glyph.
-#include "doorkit/platform/cp437_glyphs.h"
+#include "charset/cp437_glyphs.h"
 
 #include <gtest/gtest.h>
 #include <locale.h>
@@ -8,7 +8,7 @@
 #include <cwchar>
 #include <set>
 
-#include "console/converter_glyph.h"
+#include "support/converter_glyph.h"
 
 namespace pollwright {
 namespace {

@@ -1,5 +1,5 @@
 // The code page 437 glyph set, written out as one table of 256 code points.
-#include "doorkit/platform/cp437_glyphs.h"
+#include "charset/cp437_glyphs.h"
 
 #include <array>
 
