@@ -80,6 +80,16 @@ void AppendCp437AsUtf8(std::string_view text, std::string& out) {
   out.append(text.substr(runStart));
 }
 
+void AppendGlyphAsUtf8(std::uint8_t byte, std::string& out) {
+  const char32_t codePoint = Cp437Glyph(byte);
+  if (codePoint < 0x80) {
+    out.push_back(static_cast<char>(codePoint));
+    return;
+  }
+  const Utf8Glyph glyph = EncodeGlyph(codePoint);
+  out.append(glyph.bytes.data(), glyph.length);
+}
+
 Cp437Bytes Utf8ToCp437::Push(std::uint8_t byte, Clock::time_point now) {
   Cp437Bytes out;
   if (Holding()) {

@@ -17,6 +17,9 @@ namespace pollwright {
 // below 128 (ASCII and the control codes, DEL included) are appended as they are, so the
 // terminal still acts on line ends, escape sequences and the bell.
 void AppendCp437AsUtf8(std::string_view text, std::string& out);
+// Appends the UTF-8 of the glyph of `byte`, whatever the byte (a control code gives its
+// picture), for text shown to the sysop outside a terminal the door drives.
+void AppendGlyphAsUtf8(std::uint8_t byte, std::string& out);
 
 // What one step of the decoder gives: up to four code page 437 bytes, in order.
 class Cp437Bytes {

@@ -4,31 +4,11 @@
 #include <cstdint>
 
 #include "app/store/topic_records.h"
-#include "charset/cp437_glyphs.h"
+#include "charset/cp437_utf8.h"
 #include "app/shared/padded_text.h"
 
 namespace pollwright {
 namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-  const auto byte = [&out](std::uint32_t value) { out.push_back(static_cast<char>(value)); };
-  const auto code = static_cast<std::uint32_t>(c);
-  if (code < 0x80) {
-    byte(code);
-  } else if (code < 0x800) {
-    byte(0xC0 | (code >> 6));
-    byte(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    byte(0xE0 | (code >> 12));
-    byte(0x80 | ((code >> 6) & 0x3F));
-    byte(0x80 | (code & 0x3F));
-  } else {
-    byte(0xF0 | (code >> 18));
-    byte(0x80 | ((code >> 12) & 0x3F));
-    byte(0x80 | ((code >> 6) & 0x3F));
-    byte(0x80 | (code & 0x3F));
-  }
-}
 
 bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
 
@@ -37,7 +17,7 @@ bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC
 std::string FieldAsUtf8(std::string_view field) {
   std::string out;
   for (const char byte : WithoutTrailingSpaces(field)) {
-    AppendUtf8(out, Cp437Glyph(static_cast<std::uint8_t>(byte)));
+    AppendGlyphAsUtf8(static_cast<std::uint8_t>(byte), out);
   }
   return out;
 }

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "charset/cp437_glyphs.h"
+#include "charset/cp437_utf8.h"
 #include "doorkit/platform/console_client.h"
 
 namespace pollwright {
@@ -16,17 +16,7 @@ std::string PrintableText(std::string_view text) {
       out += '?';
       continue;
     }
-    const char32_t glyph = Cp437Glyph(code);
-    if (glyph < 0x80) {
-      out += static_cast<char>(glyph);
-    } else if (glyph < 0x800) {
-      out += static_cast<char>(0xC0 | (glyph >> 6));
-      out += static_cast<char>(0x80 | (glyph & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (glyph >> 12));
-      out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (glyph & 0x3F));
-    }
+    AppendGlyphAsUtf8(code, out);
   }
   return out;
 }
