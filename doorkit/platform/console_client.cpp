@@ -42,17 +42,20 @@ std::unique_ptr<ConsoleClient> ConsoleClient::Connect(const std::string& path, C
     error = "The socket " + path + " belongs to another user";
     return nullptr;
   }
-  if (!client->Send(FrameType::kHello, EncodeHello(role))) {
+  // A door that refuses may answer and close before the hello is sent: its answer is still
+  // there to read, so the refusal is told rather than the closing.
+  const bool greeted = client->Send(FrameType::kHello, EncodeHello(role));
+  const std::optional<Frame> answer = client->Next(kGreetingMilliseconds, error);
+  if (answer && answer->type == FrameType::kRefused) {
+    error = "The door refused the connection: " + answer->payload.substr(0, 200);
+    return nullptr;
+  }
+  if (!greeted) {
     error = "The door at " + path + " closed the connection";
     return nullptr;
   }
-  const std::optional<Frame> answer = client->Next(kGreetingMilliseconds, error);
   if (!answer) {
     if (error.empty()) error = "The door at " + path + " did not answer";
-    return nullptr;
-  }
-  if (answer->type == FrameType::kRefused) {
-    error = "The door refused the connection: " + answer->payload.substr(0, 200);
     return nullptr;
   }
   const std::optional<std::string> node =

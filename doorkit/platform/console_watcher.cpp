@@ -5,7 +5,9 @@
 #include <poll.h>
 
 #include <array>
+#include <csignal>
 
+#include "doorkit/platform/held_signals.h"
 #include "doorkit/platform/posix_command_shell.h"
 
 namespace pollwright {
@@ -18,7 +20,12 @@ const std::string kShellKey{'\0', static_cast<char>(36)};
 }  // namespace
 
 // Frames the greeting brought along are taken before the first wait.
+// A resize or a stop that comes while the loop is not waiting stays pending until the wait,
+// which it then ends at once; let through at any other time, its handler would only note it
+// and the wait would sleep on with the terminal's new size undrawn.
 ConsoleWatcher::End ConsoleWatcher::Run(std::string& why) {
+  const HeldSignals held{SIGWINCH, SIGHUP, SIGTERM};
+  held_ = &held;
   for (;;) {
     if (stop_.Requested()) return End::kStopped;
     End end = End::kDoorEnded;
@@ -29,7 +36,7 @@ ConsoleWatcher::End ConsoleWatcher::Run(std::string& why) {
     std::array<pollfd, 2> ready{pollfd{door_.Descriptor(), POLLIN, 0},
                                 pollfd{console_.Descriptor(), POLLIN, 0}};
     // A signal wakes it too: a resize, which the terminal's keyboard reports, or a stop.
-    const int woken = poll(ready.data(), ready.size(), -1);
+    const int woken = held.Poll(ready.data(), ready.size());
     if (woken < 0 || ready[1].revents != 0) console_.InputMayHaveArrived();
   }
 }
@@ -90,9 +97,11 @@ bool ConsoleWatcher::PassKeys() {
 // word that it has ended.
 void ConsoleWatcher::RunShell() {
   console_.Suspend();
+  held_->Release();  // the shell starts with the signals as the watcher was given them
   // The watcher's own terminal is one the sysop chose.
   PosixCommandShell shell([this] { return console_.Descriptor(); }, true);
   shell.RunCommandInterpreter();
+  held_->Hold();
   console_.Resume();
   door_.Send(FrameType::kShellDone, {});
 }

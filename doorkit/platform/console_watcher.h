@@ -10,6 +10,7 @@
 
 #include "doorkit/platform/console_client.h"
 #include "doorkit/platform/curses_console.h"
+#include "doorkit/platform/held_signals.h"
 #include "doorkit/devices/termination_flag.h"
 
 namespace pollwright {
@@ -36,6 +37,7 @@ class ConsoleWatcher {
   CursesConsole& console_;
   const TerminationFlag& stop_;
   TextScreen mirror_;
+  const HeldSignals* held_ = nullptr;  // while Run runs
   // The sysop sent Alt-J and the door may answer with the shell; a shell the sysop did not
   // ask for is never run.
   bool shellAsked_ = false;
