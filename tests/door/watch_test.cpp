@@ -336,6 +336,50 @@ TEST(Watch, AnotherUsersConnectionIsRefused) {
   EXPECT_TRUE(call.door->Running());
 }
 
+// Each system call `call` of the watcher returns only after a pause, so that what the test
+// does meanwhile falls between two of the watcher's steps.
+std::vector<std::string> PausedAfterEach(const std::string& call) {
+  return {"/usr/bin/strace", "-o", "/dev/null", "-e", "inject=" + call + ":delay_exit=200000"};
+}
+
+// The door refuses before the watcher has sent its hello: the refusal is still what it says.
+TEST(Watch, ARefusalThatComesBeforeTheHelloIsStillTold) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run a watcher as another user";
+  HeadlessCall call("watch-refused-early");
+  ASSERT_TRUE(call.door->WaitForCaller("FIRST TITLE SCREEN")) << call.door->Errors();
+  ASSERT_TRUE(call.door->WaitFor([&] { return call.SocketThere(); })) << call.door->Errors();
+  chmod(std::filesystem::path(call.RunDirectory()).parent_path().c_str(), 0711);
+  chmod(call.RunDirectory().c_str(), 0777);
+  chmod(NodeSocketPath(call.RunDirectory(), call.Node()).c_str(), 0666);
+  WatcherOptions late;
+  late.user = 65534;
+  late.wrapper = PausedAfterEach("connect");
+  auto refused = call.Watch(late);
+  EXPECT_EQ(refused->WaitForExit(), 1);
+  EXPECT_TRUE(refused->Screen().Contains("The door refused the connection"))
+      << refused->Screen().Dump();
+}
+
+// The terminal is resized just after the watcher drew, before it waits again: the new size
+// is still drawn.
+TEST(Watch, AResizeBetweenTheWatchersWaitsIsDrawn) {
+  HeadlessCall call("watch-resize-early");
+  ASSERT_TRUE(call.door->WaitForCaller("FIRST TITLE SCREEN")) << call.door->Errors();
+  WatcherOptions tiny;
+  tiny.rows = 20;
+  tiny.columns = 60;
+  tiny.wrapper = PausedAfterEach("write");
+  auto watcher = call.Watch(tiny);
+  TerminalView& sysop = watcher->Screen();
+  ASSERT_TRUE(watcher->WaitFor([&] { return RowHas(sysop, 20, "Terminal 60x20"); }))
+      << sysop.Dump();
+  watcher->Resize(25, 80);
+  EXPECT_TRUE(watcher->WaitFor([&] { return !RowHas(sysop, 20, "Terminal 60x20"); }))
+      << sysop.Dump();
+  watcher->Types("\x1b" "d");  // Alt-D: the watcher ends on its own
+  EXPECT_EQ(watcher->WaitForExit(), 0);
+}
+
 TEST(Watch, An80x24WatcherShowsTheStatusLineOnItsLastRow) {
   HeadlessCall call("watch-24");
   ASSERT_TRUE(call.door->WaitForCaller("FIRST TITLE SCREEN")) << call.door->Errors();

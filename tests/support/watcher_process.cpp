@@ -41,7 +41,8 @@ WatcherProcess::WatcherProcess(const std::filesystem::path& doorDirectory,
   size.ws_col = static_cast<unsigned short>(options.columns);
   ioctl(terminal_.Master(), TIOCSWINSZ, &size);
 
-  std::vector<std::string> command{POLLWRIGHT_BINARY, "watch"};
+  std::vector<std::string> command = options.wrapper;
+  command.insert(command.end(), {POLLWRIGHT_BINARY, "watch"});
   for (const std::string& argument : options.arguments) command.push_back(argument);
   std::vector<std::string> environment{"TERM=xterm-256color", "PATH=/usr/bin:/bin",
                                        "XDG_RUNTIME_DIR=" + runtimeDirectory.string(),
