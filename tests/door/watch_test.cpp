@@ -337,9 +337,11 @@ TEST(Watch, AnotherUsersConnectionIsRefused) {
 }
 
 // Each system call `call` of the watcher returns only after a pause, so that what the test
-// does meanwhile falls between two of the watcher's steps.
+// does meanwhile falls between two of the watcher's steps. A leak check cannot run in a
+// traced process, so a sanitized watcher is told to leave it out.
 std::vector<std::string> PausedAfterEach(const std::string& call) {
-  return {"/usr/bin/strace", "-o", "/dev/null", "-e", "inject=" + call + ":delay_exit=200000"};
+  return {"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0", "/usr/bin/strace", "-o", "/dev/null",
+          "-e", "inject=" + call + ":delay_exit=200000"};
 }
 
 // The door refuses before the watcher has sent its hello: the refusal is still what it says.
