@@ -109,7 +109,8 @@ bool ReadOptions(std::vector<char*>& argv, CommandLine& result, std::set<std::st
     const int code = getopt_long(argc, argv.data(), ":d:n:p:hV", longOptions.data(), nullptr);
     if (code == -1) return true;
     const OptionEntry* entry = OptionFor(code);
-    fault = entry == nullptr ? RefusedOption(code, argv) : ApplyOption(*entry, optarg, result, given);
+    fault =
+        entry == nullptr ? RefusedOption(code, argv) : ApplyOption(*entry, optarg, result, given);
     if (!fault.empty()) return false;
   }
 }
@@ -125,7 +126,8 @@ std::string ReadArguments(const std::vector<char*>& argv, CommandLine& result,
     return std::string(argv[first]) + ": the drop file is already given by -d/--drop-file";
   }
   given.insert("drop-file");
-  const std::string fault = ReadDropFileValue(argv[first], "the drop-file argument", result.settings);
+  const std::string fault =
+      ReadDropFileValue(argv[first], "the drop-file argument", result.settings);
   return fault.empty() ? fault : "the drop-file argument: " + fault;
 }
 

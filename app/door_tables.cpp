@@ -25,16 +25,15 @@ DoorText ComposeDoorText(const ProgramColours& c, const CallerFields& caller,
   t[TextEntry::NoCarrierText] = "No Carrier, Communication Lost.";
   t[TextEntry::ReturningText] = "  Returning to BBS...";
   t[TextEntry::ExceededText] = "Exceeded  ";
-  t[TextEntry::TimeExceededText] = c.AnsiRed + crlf + crlf +
-                                   "**** Time Limit Exceeded. Call Back Tomorrow ****" + crlf +
-                                   crlf;
+  t[TextEntry::TimeExceededText] =
+      c.AnsiRed + crlf + crlf + "**** Time Limit Exceeded. Call Back Tomorrow ****" + crlf + crlf;
   t[TextEntry::StatusTitle] = centre(" " + std::string(kProductName));
   t[TextEntry::PausedText] = " Paused   ";
   t[TextEntry::ShellNoticeText] = crlf + c.AnsiRed + "The Sysop has shelled to DOS...";
   t[TextEntry::ShellBannerText] =
       c.AnsiReset + "Sysop DOS Shell Function:" + crlf + crlf + "Type EXIT to return to door";
-  t[TextEntry::ShellReturnText] = c.AnsiBold + c.AnsiGreen + crlf +
-                                  "The Sysop has Returned from DOS, Thanks for Waiting!";
+  t[TextEntry::ShellReturnText] =
+      c.AnsiBold + c.AnsiGreen + crlf + "The Sysop has Returned from DOS, Thanks for Waiting!";
   t[TextEntry::LowTimeWarningText] =
       c.AnsiRed + crlf + "**** Warning: Less than 2 minutes remaining this call." + crlf;
   t[TextEntry::UserName] = caller.UserName;

@@ -14,9 +14,9 @@ namespace pollwright {
 
 // What start-up learnt about the caller's connection from the drop file.
 struct DropFileLine {
-  bool dropFileGiven = false;   // false: a local session started with no drop file at all
-  int port = 0;                 // the caller's port as the kit reads it (0: local)
-  std::optional<int> handle;    // a descriptor DOOR32.SYS names as the caller's line
+  bool dropFileGiven = false;  // false: a local session started with no drop file at all
+  int port = 0;                // the caller's port as the kit reads it (0: local)
+  std::optional<int> handle;   // a descriptor DOOR32.SYS names as the caller's line
 };
 
 struct LaunchDevices {

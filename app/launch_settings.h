@@ -40,11 +40,11 @@ struct ConnectTarget {
 };
 
 struct LaunchSettings {
-  std::optional<GivenText> dropFile;     // the path as written; unset: pollcfg.dat's third line
-  std::optional<int> node;               // -n/--node
-  std::filesystem::path doorDirectory;   // -p/--path; empty: the current directory
-  std::optional<GivenLine> line;         // --line-fd / POLLWRIGHT_LINE_FD
-  std::map<int, GivenText> comDevices;   // port n -> --com n=DEVICE / POLLWRIGHT_COM<n>
+  std::optional<GivenText> dropFile;    // the path as written; unset: pollcfg.dat's third line
+  std::optional<int> node;              // -n/--node
+  std::filesystem::path doorDirectory;  // -p/--path; empty: the current directory
+  std::optional<GivenLine> line;        // --line-fd / POLLWRIGHT_LINE_FD
+  std::map<int, GivenText> comDevices;  // port n -> --com n=DEVICE / POLLWRIGHT_COM<n>
   ConsoleSetting consoleSetting = ConsoleSetting::Unset;
   GivenText console;                     // the device when consoleSetting is Device
   bool telnet = false;                   // --telnet / POLLWRIGHT_TELNET=1

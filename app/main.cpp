@@ -11,9 +11,9 @@
 #include "app/startup.h"
 #include "app/sysop_commands.h"
 #include "doorkit/door.h"
-#include "doorkit/screen/local_screen.h"
 #include "doorkit/platform/linux_platform.h"
 #include "doorkit/platform/sysop_tools.h"
+#include "doorkit/screen/local_screen.h"
 #include "doorkit/screen/text_screen.h"
 
 namespace {

@@ -10,7 +10,7 @@ namespace pollwright {
 struct PollConfig {
   std::string TitleName;
   std::string TitleLine;
-  std::string DropFilePath;  // upper case (letters a-z only)
+  std::string DropFilePath;           // upper case (letters a-z only)
   std::string DropFilePathAsWritten;  // the same line as read, for messages
 };
 

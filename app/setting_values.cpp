@@ -25,27 +25,23 @@ constexpr int kHighestNumber = 999999;
 
 }  // namespace
 
-std::string ReadDropFileValue(std::string_view value, std::string_view origin,
-                              LaunchSettings& s) {
+std::string ReadDropFileValue(std::string_view value, std::string_view origin, LaunchSettings& s) {
   if (value.empty()) return "the drop-file path is empty";
   s.dropFile = GivenText{std::string(value), std::string(origin)};
   return {};
 }
 
-std::string ReadNodeValue(std::string_view value, std::string_view /*origin*/,
-                          LaunchSettings& s) {
+std::string ReadNodeValue(std::string_view value, std::string_view /*origin*/, LaunchSettings& s) {
   s.node = WholeNumber(value, 1, kHighestNumber);
   if (!s.node) return Quoted(value) + " is not a node number (1 or more)";
   return {};
 }
 
-std::string ReadPathValue(std::string_view value, std::string_view /*origin*/,
-                          LaunchSettings& s) {
+std::string ReadPathValue(std::string_view value, std::string_view /*origin*/, LaunchSettings& s) {
   if (value.empty()) return "the directory is empty";
   std::error_code error;
   if (!std::filesystem::is_directory(value, error)) {
-    return Quoted(value) + " is not a directory" +
-           (error ? ": " + error.message() : std::string());
+    return Quoted(value) + " is not a directory" + (error ? ": " + error.message() : std::string());
   }
   s.doorDirectory = value;
   return {};
@@ -66,12 +62,12 @@ std::string ReadComValue(std::string_view value, std::string_view origin, Launch
   if (!port) return Quoted(value.substr(0, equals)) + " is not a port number (1 or more)";
   const std::string_view device = value.substr(equals + 1);
   if (device.empty()) return "no device is given for port " + std::to_string(*port);
-  s.comDevices[*port] = GivenText{std::string(device), std::string(origin) + " " + std::string(value)};
+  s.comDevices[*port] =
+      GivenText{std::string(device), std::string(origin) + " " + std::string(value)};
   return {};
 }
 
-std::string ReadConsoleValue(std::string_view value, std::string_view origin,
-                             LaunchSettings& s) {
+std::string ReadConsoleValue(std::string_view value, std::string_view origin, LaunchSettings& s) {
   if (value.empty()) return "the console device is empty (give a device or none)";
   s.consoleSetting = value == "none" ? ConsoleSetting::None : ConsoleSetting::Device;
   s.console = GivenText{std::string(value), std::string(origin)};

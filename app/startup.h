@@ -7,12 +7,12 @@
 #include <iosfwd>
 #include <string>
 
-#include "app/shared/caller_fields.h"
 #include "app/launch_devices.h"
 #include "app/launch_settings.h"
 #include "app/poll_config.h"
-#include "doorkit/door.h"
+#include "app/shared/caller_fields.h"
 #include "doorkit/devices/platform.h"
+#include "doorkit/door.h"
 #include "doorkit/screen/text_screen.h"
 
 namespace pollwright {
@@ -24,12 +24,12 @@ inline constexpr int kStartUpFailure = 1;
 // What start-up reads before the session: the configuration and the caller, or why it stops.
 struct StartUpReading {
   bool ok = false;
-  std::string error;      // when !ok: the message, shown as it is
-  std::string detail;     // when !ok: an optional second line saying more
-  int exitCode = 0;       // when !ok
-  PollConfig config;      // DropFilePath: the drop file in use, from the settings or the file
+  std::string error;   // when !ok: the message, shown as it is
+  std::string detail;  // when !ok: an optional second line saying more
+  int exitCode = 0;    // when !ok
+  PollConfig config;   // DropFilePath: the drop file in use, from the settings or the file
   CallerFields caller;
-  DropFileLine line;      // what the drop file says about the caller's connection
+  DropFileLine line;  // what the drop file says about the caller's connection
 };
 
 // Steps 1 to 3: reads "pollcfg.dat" in the door's directory and the drop file (the one the
@@ -44,7 +44,7 @@ StartUpReading ReadStartUp(const LaunchSettings& settings);
 
 // Steps 4 to 11 for a reading that succeeded. Never returns: every way out ends the program
 // through `platform.end`.
-[[noreturn]] void RunDoor(Door& door, const StartUpReading& reading,
-                          const LaunchSettings& settings, std::ostream& errors);
+[[noreturn]] void RunDoor(Door& door, const StartUpReading& reading, const LaunchSettings& settings,
+                          std::ostream& errors);
 
 }  // namespace pollwright

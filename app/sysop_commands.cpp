@@ -22,8 +22,8 @@ std::size_t OutputColumns() {
 
 // The value of `option` at `arguments[at]`, given as "--option=VALUE" or as the next argument;
 // moves `at` past what it took. False when `arguments[at]` is not that option.
-bool TakeValue(const std::vector<std::string>& arguments, std::size_t& at,
-               std::string_view option, std::string& value) {
+bool TakeValue(const std::vector<std::string>& arguments, std::size_t& at, std::string_view option,
+               std::string& value) {
   const std::string& argument = arguments[at];
   if (argument.starts_with(std::string(option) + "=")) {
     value = argument.substr(option.size() + 1);

@@ -26,8 +26,8 @@ void BM_PresentWholeCallerArea(benchmark::State& state) {
     total += spent;
     next = 1 - next;
   }
-  state.counters["cpu_us_per_present"] = benchmark::Counter(
-      total * 1e6 / static_cast<double>(state.iterations()));
+  state.counters["cpu_us_per_present"] =
+      benchmark::Counter(total * 1e6 / static_cast<double>(state.iterations()));
   console->Close();
 }
 BENCHMARK(BM_PresentWholeCallerArea)

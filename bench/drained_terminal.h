@@ -37,8 +37,8 @@ inline TextScreen FilledScreen(int variant, int run) {
     for (int column = 1; column <= 80; ++column) {
       const int n = row * 80 + column + variant;
       const int attribute = (((row * 80 + column - 1) / run) * 7 + variant * 3) % 256;
-      screen.Set(row, column, Cell{static_cast<std::uint8_t>(n % 256),
-                                   static_cast<std::uint8_t>(attribute)});
+      screen.Set(row, column,
+                 Cell{static_cast<std::uint8_t>(n % 256), static_cast<std::uint8_t>(attribute)});
     }
   }
   screen.WriteCells(24, 1, "status", 0x70);

@@ -68,7 +68,8 @@ int main() {
   const double cpuBefore = ProcessCpuSeconds(door.Pid());
   const auto wallBefore = std::chrono::steady_clock::now();
   door.WaitFor([] { return false; }, 10s);
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
   const double idleCpuPercent = 100.0 * (ProcessCpuSeconds(door.Pid()) - cpuBefore) / wall;
 
   // Echo at the topic editor: a character, then a backspace to rub it out again.
@@ -88,7 +89,8 @@ int main() {
     const bool echoed = door.WaitFor(
         [&] { return door.CallerBytes().find(expected, before) != std::string::npos; }, 2s);
     if (!Expect(echoed, "echo")) return 1;
-    latencies.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
+    latencies.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
   }
   std::sort(latencies.begin(), latencies.end());
   const double p50 = latencies[latencies.size() / 2];
@@ -100,7 +102,8 @@ int main() {
               idleCpuPercent, wall);
   std::printf("caller's key echoed: p50 %.3f ms, p99 %.3f ms over %d keys (target p99 < 2 ms)\n",
               p50, p99, rounds);
-  std::printf("peak memory: %.2f MB resident (target < 8 MB)\n", static_cast<double>(peakKb) / 1024.0);
+  std::printf("peak memory: %.2f MB resident (target < 8 MB)\n",
+              static_cast<double>(peakKb) / 1024.0);
   door.SysopTypes("\x1bx");
   door.WaitForExit();
   const bool met = idleCpuPercent < 1.0 && p99 < 2.0 && peakKb > 0 && peakKb < 8 * 1024;

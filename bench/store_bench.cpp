@@ -65,8 +65,7 @@ template <typename ReadEvery>
 void CountAndReadEveryTopic(benchmark::State& state, ReadEvery read) {
   StoreError error;
   for (auto _ : state) {
-    std::optional<TopicFile> file =
-        TopicFile::Open(Store().Directory(), OpenMode::ReadOnly, error);
+    std::optional<TopicFile> file = TopicFile::Open(Store().Directory(), OpenMode::ReadOnly, error);
     if (!file || file->TopicCount(error) != kRecords) {
       state.SkipWithError("topic file not set up");
       return;

@@ -17,8 +17,8 @@
 #include "bench/drained_terminal.h"
 #include "doorkit/platform/console_client.h"
 #include "doorkit/platform/console_hub.h"
-#include "doorkit/platform/sysop_console.h"
 #include "doorkit/platform/run_directory.h"
+#include "doorkit/platform/sysop_console.h"
 
 namespace pollwright {
 namespace {

@@ -63,9 +63,9 @@ class Utf8ToCp437 {
 
   std::array<std::uint8_t, 3> held_{};
   std::size_t heldCount_ = 0;
-  std::size_t length_ = 0;        // bytes in the sequence being held
-  char32_t codePoint_ = 0;        // its bits so far
-  std::uint8_t nextLow_ = 0x80;   // the range the next byte must be in
+  std::size_t length_ = 0;       // bytes in the sequence being held
+  char32_t codePoint_ = 0;       // its bits so far
+  std::uint8_t nextLow_ = 0x80;  // the range the next byte must be in
   std::uint8_t nextHigh_ = 0xBF;
   Clock::time_point lastByte_{};  // when its last byte arrived
 };

@@ -14,11 +14,11 @@
 #include <string>
 #include <string_view>
 
-#include "doorkit/screen/local_screen_sink.h"
 #include "doorkit/devices/platform.h"
 #include "doorkit/emulation.h"
-#include "doorkit/session_tables.h"
+#include "doorkit/screen/local_screen_sink.h"
 #include "doorkit/screen/text_screen.h"
+#include "doorkit/session_tables.h"
 #include "serial/line_port.h"
 
 namespace pollwright {

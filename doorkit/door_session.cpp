@@ -30,8 +30,8 @@ void Door::WaitForInput(std::uint32_t wakeTick) {
   const std::int32_t longest = port_->CarrierNeedsPolling() ? 1 : kLongestSleepSeconds;
   const std::int32_t second = static_cast<std::int32_t>(tick / kTicksPerSecond);
   std::array<WaitedDescriptor, 3> waited{{{port_->Descriptor()},
-                                           {platform_.keyboard.Descriptor()},
-                                           {platform_.termination.Descriptor()}}};
+                                          {platform_.keyboard.Descriptor()},
+                                          {platform_.termination.Descriptor()}}};
   std::uint32_t wake = std::min(wakeTick, WakeTickAfter(second, longest));
   // Bytes the line holds are handed over by the line itself a moment later: ask again then.
   if (port_->HoldsInput()) wake = std::min(wake, tick + 1);
@@ -56,8 +56,7 @@ void Door::FlushAndPresent(std::uint32_t tick) {
 void Door::ReportNode(std::uint32_t tick) {
   std::int32_t idle = static_cast<std::int32_t>(tick / kTicksPerSecond) - lastKeySecond_;
   if (idle < 0) idle += kDoorSecondsPerDay;
-  platform_.display.Report(
-      NodeReport{text_[TextEntry::UserName], showing_, minutesShown_, idle});
+  platform_.display.Report(NodeReport{text_[TextEntry::UserName], showing_, minutesShown_, idle});
 }
 
 // The caller's view is kept as current as the sysop's: queued output leaves at least once a

@@ -3,8 +3,8 @@
 #include "doorkit/door.h"
 
 #include <cstdlib>
-#include <limits>
 #include <iostream>
+#include <limits>
 #include <string>
 
 #include "doorkit/number_text.h"

@@ -20,8 +20,8 @@ std::string AvatarCursorTo(int row, int column) {
 }
 
 std::string AnsiCursorTo(int row, int column) {
-  return std::string{kEscape} + "[" + NumberText(Clamp16(row)) + ";" +
-         NumberText(Clamp16(column)) + "H";
+  return std::string{kEscape} + "[" + NumberText(Clamp16(row)) + ";" + NumberText(Clamp16(column)) +
+         "H";
 }
 
 std::string PlainCentred(std::string_view text, long long pad, int /*cursorRow*/) {

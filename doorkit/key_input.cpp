@@ -69,8 +69,7 @@ std::int16_t Door::DoorWaitKey() {
       DoorHangUp();
       DoorExit();
     }
-    const std::int32_t nextIdleStep =
-        warned ? idleLimit_ + 1 : idleLimit_ - kIdleWarningLead + 1;
+    const std::int32_t nextIdleStep = warned ? idleLimit_ + 1 : idleLimit_ - kIdleWarningLead + 1;
     WaitForInput(std::min(TimeChangeTick(), WakeTickAfter(second, nextIdleStep - idle)));
   }
 }

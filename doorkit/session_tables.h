@@ -61,9 +61,7 @@ struct DoorText {
   std::array<std::string, kEntries> entries{};
 
   std::string& operator[](TextEntry entry) { return entries[static_cast<int>(entry)]; }
-  const std::string& operator[](TextEntry entry) const {
-    return entries[static_cast<int>(entry)];
-  }
+  const std::string& operator[](TextEntry entry) const { return entries[static_cast<int>(entry)]; }
 };
 
 // Signed 16-bit settings; entries 0 to 18 (entry 0 is never read).

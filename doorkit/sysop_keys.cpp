@@ -14,15 +14,13 @@ constexpr int kAltC = -46;
 constexpr int kAltMinus = -130;
 constexpr int kAltEquals = -131;
 
-
 }  // namespace
 
 void Door::DoorSysopKeys() {
   // A hang-up or terminate request from the system ends the call as a lost carrier does,
   // local session or not.
-  const bool carrierGone =
-      (settings_[SettingEntry::CarrierWatch] == 1 && port_->CarrierLost()) ||
-      platform_.termination.Requested();
+  const bool carrierGone = (settings_[SettingEntry::CarrierWatch] == 1 && port_->CarrierLost()) ||
+                           platform_.termination.Requested();
   if (platform_.keyboard.AltKeyDown() && !inShell_) {
     ActOnSysopKey(platform_.keyboard.ReadLocalKey());
   }
@@ -31,8 +29,8 @@ void Door::DoorSysopKeys() {
 
 void Door::ActOnSysopKey(int key) {
   const bool exitKeys = settings_[SettingEntry::SysopExitKeys] == 1;
-  const bool timeKeys = settings_[SettingEntry::SysopTimeKeys] == 1 &&
-                        settings_[SettingEntry::TimeCounting] != 0;
+  const bool timeKeys =
+      settings_[SettingEntry::SysopTimeKeys] == 1 && settings_[SettingEntry::TimeCounting] != 0;
   switch (key) {
     case kAltR:
     case kAltX:

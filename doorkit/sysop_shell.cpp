@@ -1,7 +1,7 @@
 // The sysop's shell (Alt-J): refused on the status row where the platform does not allow it;
-// otherwise the caller is told, the console is handed to the command interpreter, and on its return the status rows are redrawn and the caller is told again.
-// Also the clear of the sysop's whole local screen, which the shell and the session's start
-// and end use.
+// otherwise the caller is told, the console is handed to the command interpreter, and on its return
+// the status rows are redrawn and the caller is told again. Also the clear of the sysop's whole
+// local screen, which the shell and the session's start and end use.
 #include "doorkit/door.h"
 
 #include <string>

@@ -25,9 +25,9 @@ void Door::DoorTimeSetup() {
   const std::int64_t minutes = TextToInteger(text_[TextEntry::MinutesLeft]);
   // A drop file that gives more minutes than the count holds gets the most it can hold
   // rather than a limit that wraps round to a negative one.
-  timeLimit_ = static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(minutes * kSecondsPerMinute, std::numeric_limits<std::int32_t>::min(),
-                               std::numeric_limits<std::int32_t>::max()));
+  timeLimit_ = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      minutes * kSecondsPerMinute, std::numeric_limits<std::int32_t>::min(),
+      std::numeric_limits<std::int32_t>::max()));
   const std::int32_t now = DoorSecond();
   startSecond_ = now - 1;
   lastPollSecond_ = now;

@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "serial/telnet/line_framing.h"
 #include "serial/line_port.h"
 #include "serial/receive_buffer.h"
+#include "serial/telnet/line_framing.h"
 
 namespace pollwright {
 

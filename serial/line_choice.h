@@ -21,11 +21,11 @@ enum class LineSource {
 
 struct LineChoice {
   LineSource source = LineSource::None;
-  LineDescriptors descriptors;  // Descriptors
-  std::string device;           // SerialDevice
-  std::string host;             // Connect
-  int tcpPort = 0;              // Connect
-  bool telnet = false;          // the line speaks telnet itself (--telnet)
+  LineDescriptors descriptors;       // Descriptors
+  std::string device;                // SerialDevice
+  std::string host;                  // Connect
+  int tcpPort = 0;                   // Connect
+  bool telnet = false;               // the line speaks telnet itself (--telnet)
   Charset charset = Charset::Cp437;  // what the caller's terminal shows
   // What chose the line, as written: "--line-fd 5", "POLLWRIGHT_COM2=/dev/ttyUSB0",
   // "DOOR32.SYS line 2 (7)", "standard input and output".

@@ -52,7 +52,8 @@ std::unique_ptr<BufferedLinePort> OpenSerialDevice(const LineChoice& choice, int
   }
   std::string reason;
   auto port = TtyDevicePort::Open(choice.device, reason);
-  if (!port) error = "Cannot open serial port " + name + " as set by " + choice.origin + ": " + reason;
+  if (!port)
+    error = "Cannot open serial port " + name + " as set by " + choice.origin + ": " + reason;
   return port;
 }
 

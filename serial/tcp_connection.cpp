@@ -19,7 +19,8 @@ using Clock = std::chrono::steady_clock;
 // 0 when it is made, else the system's error (ETIMEDOUT when the time ran out).
 int FinishConnect(int fd, Clock::time_point deadline) {
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return ETIMEDOUT;
     pollfd p{fd, POLLOUT, 0};
     const int ready = poll(&p, 1, static_cast<int>(left.count()));

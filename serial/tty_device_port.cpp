@@ -12,9 +12,7 @@ namespace pollwright {
 
 namespace {
 // Raises or lowers modem-control lines; devices without them refuse, which is no error here.
-void SetModemLines(int fd, int lines, bool on) {
-  ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &lines);
-}
+void SetModemLines(int fd, int lines, bool on) { ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &lines); }
 }  // namespace
 
 std::unique_ptr<TtyDevicePort> TtyDevicePort::Open(const std::string& path, std::string& error) {

@@ -28,7 +28,7 @@ class Utf8InputStage final : public LineStage {
 
  private:
   Utf8ToCp437 decoder_;
-  Cp437Bytes decided_;          // bytes the decoder gave and the door has not read yet
+  Cp437Bytes decided_;  // bytes the decoder gave and the door has not read yet
   std::size_t nextDecided_ = 0;
 };
 

@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <system_error>
 
-#include "app/shared/case_insensitive_path.h"
 #include "app/dropfile/drop_file_readers.h"
+#include "app/shared/case_insensitive_path.h"
 #include "app/shared/text_file_lines.h"
 
 namespace pollwright {

@@ -36,7 +36,8 @@ std::string MinutesText(std::string_view bytes) {
 }
 
 std::string Shortfall(std::size_t size, const RecordField& field) {
-  const std::string where = size == 0 ? "is empty; " : "is " + std::to_string(size) + " bytes long; ";
+  const std::string where =
+      size == 0 ? "is empty; " : "is " + std::to_string(size) + " bytes long; ";
   const std::string last = std::to_string(field.position + field.length - 1);
   if (field.length == 1) return where + "byte " + last + " (" + field.what + ") is needed";
   return where + "bytes " + std::to_string(field.position) + " to " + last + " (" + field.what +

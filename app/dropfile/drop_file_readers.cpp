@@ -107,30 +107,48 @@ DropFileResult ReadChainTxt(DropFileLines lines) {
 
 int DropFileLineCount(DropFileKind kind) {
   switch (kind) {
-    case DropFileKind::None: return 0;
-    case DropFileKind::Dorinfo: return 12;
-    case DropFileKind::DoorSys: return 20;
-    case DropFileKind::InfoBbs: return 9;
-    case DropFileKind::Callinf: return 29;
-    case DropFileKind::SfDat: return 11;
-    case DropFileKind::ChainTxt: return 32;
-    case DropFileKind::Pcboard: return 0;
-    case DropFileKind::Door32Sys: return 11;
+    case DropFileKind::None:
+      return 0;
+    case DropFileKind::Dorinfo:
+      return 12;
+    case DropFileKind::DoorSys:
+      return 20;
+    case DropFileKind::InfoBbs:
+      return 9;
+    case DropFileKind::Callinf:
+      return 29;
+    case DropFileKind::SfDat:
+      return 11;
+    case DropFileKind::ChainTxt:
+      return 32;
+    case DropFileKind::Pcboard:
+      return 0;
+    case DropFileKind::Door32Sys:
+      return 11;
   }
   return 0;
 }
 
 DropFileResult ReadDropFileLines(DropFileKind kind, const std::vector<std::string>& lines) {
   switch (kind) {
-    case DropFileKind::None: return DropFileResult::Failure("is not a known drop-file kind");
-    case DropFileKind::Dorinfo: return ReadDorinfo(DropFileLines(lines));
-    case DropFileKind::DoorSys: return ReadDoorSys(DropFileLines(lines));
-    case DropFileKind::InfoBbs: return ReadInfoBbs(DropFileLines(lines));
-    case DropFileKind::Callinf: return ReadCallinf(DropFileLines(lines));
-    case DropFileKind::SfDat: return ReadSfDat(DropFileLines(lines));
-    case DropFileKind::ChainTxt: return ReadChainTxt(DropFileLines(lines));
-    case DropFileKind::Pcboard: return DropFileResult::Failure("is a binary record, not lines");
-    case DropFileKind::Door32Sys: return ReadDoor32Lines(lines);
+    case DropFileKind::None:
+      return DropFileResult::Failure("is not a known drop-file kind");
+    case DropFileKind::Dorinfo:
+      return ReadDorinfo(DropFileLines(lines));
+    case DropFileKind::DoorSys:
+      return ReadDoorSys(DropFileLines(lines));
+    case DropFileKind::InfoBbs:
+      return ReadInfoBbs(DropFileLines(lines));
+    case DropFileKind::Callinf:
+      return ReadCallinf(DropFileLines(lines));
+    case DropFileKind::SfDat:
+      return ReadSfDat(DropFileLines(lines));
+    case DropFileKind::ChainTxt:
+      return ReadChainTxt(DropFileLines(lines));
+    case DropFileKind::Pcboard:
+      return DropFileResult::Failure("is a binary record, not lines");
+    case DropFileKind::Door32Sys:
+      return ReadDoor32Lines(lines);
   }
   return DropFileResult::Failure("is not a known drop-file kind");
 }

@@ -2,14 +2,14 @@
 // appended to the topic file as its next topic.
 #include <string>
 
-#include "app/shared/capitalize_name.h"
-#include "app/shared/padded_text.h"
 #include "app/screens/poll_screens.h"
 #include "app/screens/screen_steps.h"
 #include "app/screens/store_failure_notice.h"
 #include "app/screens/topic_listing.h"
-#include "app/store/topic_store.h"
 #include "app/screens/work_area.h"
+#include "app/shared/capitalize_name.h"
+#include "app/shared/padded_text.h"
+#include "app/store/topic_store.h"
 
 namespace pollwright {
 namespace {
@@ -27,7 +27,8 @@ std::string EnterTopicText(PollApp& app) {
   const ProgramColours& c = app.colours;
   ClearWorkArea(app);
   PrintAt(app.door, 8, 32, c.AnsiHiGreen + "Enter your topic:");
-  std::string text = InputAt(app.door, 10, 8, c.AnsiHiGreen + ":", FieldColour(c), TopicRecord::kTopicWidth);
+  std::string text =
+      InputAt(app.door, 10, 8, c.AnsiHiGreen + ":", FieldColour(c), TopicRecord::kTopicWidth);
   if (!FieldInUse(text)) return {};
   return text;
 }
@@ -38,9 +39,9 @@ bool EnterChoices(PollApp& app, TopicRecord& topic) {
   ClearWorkArea(app);
   PrintAt(app.door, 7, 31, c.AnsiBlue + "Enter Selections:");
   for (int i = 1; i <= TopicRecord::kChoices; ++i) {
-    std::string choice = InputAt(app.door, 6 + 2 * i, 6,
-                                 c.AnsiHiGreen + "Choice " + std::to_string(i) + ":",
-                                 FieldColour(c), TopicRecord::kChoiceWidth);
+    std::string choice =
+        InputAt(app.door, 6 + 2 * i, 6, c.AnsiHiGreen + "Choice " + std::to_string(i) + ":",
+                FieldColour(c), TopicRecord::kChoiceWidth);
     if (!FieldInUse(choice)) return i > 1;
     topic.ChoiceText[i - 1] = std::move(choice);
   }

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "app/screens/entry_number.h"
-#include "app/shared/padded_text.h"
 #include "app/screens/poll_screens.h"
 #include "app/screens/screen_steps.h"
 #include "app/screens/store_failure_notice.h"
 #include "app/screens/topic_listing.h"
 #include "app/screens/vote_share.h"
 #include "app/screens/work_area.h"
+#include "app/shared/padded_text.h"
 #include "app/store/state_file.h"
 #include "app/store/topic_store.h"
 #include "doorkit/number_text.h"
@@ -32,8 +32,8 @@ void DrawHeading(PollApp& app) {
 std::string AskTopicEntry(PollApp& app, StoreError& error) {
   const ProgramColours& c = app.colours;
   for (;;) {
-    std::string entry = InputAt(app.door, 22, 33, c.AnsiHiGreen + "Which One?",
-                                c.AnsiOnBlue + c.AnsiHiMagenta, 2);
+    std::string entry =
+        InputAt(app.door, 22, 33, c.AnsiHiGreen + "Which One?", c.AnsiOnBlue + c.AnsiHiMagenta, 2);
     if (!FieldInUse(entry)) return {};
     std::optional<TopicFile> file = TopicFile::Open(app.directory, OpenMode::ReadOnly, error);
     if (!file) return {};
@@ -83,7 +83,8 @@ void ShowShares(PollApp& app, const VoteTally& tally, int choicesInUse) {
   }
   app.door.DoorGotoXY(15, 25);
   if (tally.voters == 0) return;
-  const char* line = tally.voters == 1 ? " Voter Voted on This Topic." : " Voters Voted on This Topic.";
+  const char* line =
+      tally.voters == 1 ? " Voter Voted on This Topic." : " Voters Voted on This Topic.";
   app.door.DoorPrintLine(c.AnsiBold + c.AnsiMagenta + NumberText(tally.voters) + c.AnsiHiGreen +
                          line);
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "doorkit/door.h"
 #include "doorkit/devices/ascii_case.h"
+#include "doorkit/door.h"
 
 namespace pollwright {
 

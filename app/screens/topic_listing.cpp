@@ -88,8 +88,8 @@ std::string TopicLine(const ProgramColours& c, int number, const TopicRecord& to
   return line.append(c.AnsiHiGreen).append(topic.TopicText);
 }
 
-void ShowTopicHeading(PollApp& app, int row, int column, int creatorColumn,
-                      std::string_view text, std::string_view creator) {
+void ShowTopicHeading(PollApp& app, int row, int column, int creatorColumn, std::string_view text,
+                      std::string_view creator) {
   const ProgramColours& c = app.colours;
   PrintAt(app.door, row, column, c.AnsiHiMagenta + std::string(text));
   PrintAt(app.door, row + 1, creatorColumn,
@@ -99,8 +99,7 @@ void ShowTopicHeading(PollApp& app, int row, int column, int creatorColumn,
 std::string ChoiceLine(const ProgramColours& c, int number, std::string_view text,
                        bool spaceBeforeDigit) {
   return c.AnsiBlue + "(" + c.AnsiBold + c.AnsiCyan + (spaceBeforeDigit ? " " : "") +
-         std::to_string(number) + c.AnsiBlue + ") " + c.AnsiBold + c.AnsiCyan +
-         std::string(text);
+         std::to_string(number) + c.AnsiBlue + ") " + c.AnsiBold + c.AnsiCyan + std::string(text);
 }
 
 bool TopicsShown(ListingResult result) {

@@ -34,8 +34,8 @@ std::string TopicLine(const ProgramColours& colours, int number, const TopicReco
 
 // The heading of one topic as the add, voting and results screens show it: the topic text at
 // (`row`, `column`), and "- " with its creator's name on the row below at `creatorColumn`.
-void ShowTopicHeading(PollApp& app, int row, int column, int creatorColumn,
-                      std::string_view text, std::string_view creator);
+void ShowTopicHeading(PollApp& app, int row, int column, int creatorColumn, std::string_view text,
+                      std::string_view creator);
 
 // The line of choice `number` under a topic heading, without its line end: the digit in
 // parentheses (after a space when `spaceBeforeDigit`) and the choice text, in their colours.

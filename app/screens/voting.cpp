@@ -4,12 +4,12 @@
 #include <string>
 
 #include "app/screens/entry_number.h"
-#include "app/shared/padded_text.h"
 #include "app/screens/poll_screens.h"
 #include "app/screens/screen_steps.h"
 #include "app/screens/store_failure_notice.h"
 #include "app/screens/topic_listing.h"
 #include "app/screens/work_area.h"
+#include "app/shared/padded_text.h"
 #include "app/store/state_file.h"
 #include "app/store/topic_store.h"
 

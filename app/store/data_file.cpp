@@ -173,8 +173,8 @@ std::optional<DataFile> DataFile::Open(const fs::path& directory, std::string na
 
 StoreError DataFile::Failure(std::string_view action, int errorNumber) const {
   if (errorNumber == ETIMEDOUT) {
-    return {false, "Could not " + std::string(action) + " " + name_ +
-                       ": another program keeps it locked"};
+    return {false,
+            "Could not " + std::string(action) + " " + name_ + ": another program keeps it locked"};
   }
   return {false, "Could not " + std::string(action) + " " + name_ + ": " + ErrorText(errorNumber)};
 }
@@ -244,8 +244,8 @@ bool DataFile::ReadBytesInto(std::string& bytes, off_t offset, std::size_t size,
   bytes.resize(size);
   std::size_t got = 0;
   while (got < size) {
-    const ssize_t n = ::pread(descriptor_, bytes.data() + got, size - got,
-                              offset + static_cast<off_t>(got));
+    const ssize_t n =
+        ::pread(descriptor_, bytes.data() + got, size - got, offset + static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       bytes.clear();
@@ -294,16 +294,15 @@ std::optional<std::string_view> DataFile::ViewRecord(int n, StoreError& error) c
   const off_t offset = static_cast<off_t>(n - 1) * size;
   const off_t aheadEnd = readAheadStart_ + static_cast<off_t>(readAhead_.size());
   if (n >= 1 && offset >= readAheadStart_ && offset + size <= aheadEnd) {
-    return std::string_view(readAhead_).substr(static_cast<std::size_t>(offset - readAheadStart_),
-                                               recordSize_);
+    return std::string_view(readAhead_)
+        .substr(static_cast<std::size_t>(offset - readAheadStart_), recordSize_);
   }
   const std::optional<Lock> lock = LockForReading(error);
   if (!lock) return std::nullopt;
   const std::optional<off_t> length = LengthUnderLock(error);
   if (!length) return std::nullopt;
   if (n < 1 || n > RecordCountOfLength(*length, recordSize_)) {
-    error = {false, "Could not read " + name_ + ": record " + std::to_string(n) +
-                        " is not there"};
+    error = {false, "Could not read " + name_ + ": record " + std::to_string(n) + " is not there"};
     return std::nullopt;
   }
   const std::size_t block = std::max<std::size_t>(1, kReadAheadBytes / recordSize_) * recordSize_;
@@ -324,8 +323,8 @@ bool DataFile::AppendRecord(const Lock& lock, std::string_view record, StoreErro
   if (!length) return false;
   const std::int16_t present = RecordCountOfLength(*length, recordSize_);
   if (present >= kMaxRecords) {
-    return Fails(error, "Could not write " + name_ + ": it holds " +
-                            std::to_string(kMaxRecords) + " records, the most it can");
+    return Fails(error, "Could not write " + name_ + ": it holds " + std::to_string(kMaxRecords) +
+                            " records, the most it can");
   }
   // The new record goes where the rounding rule puts the next one: a stray tail shorter than
   // half a record is overwritten (and kept for the undo), a longer one is filled up with
@@ -338,7 +337,8 @@ bool DataFile::AppendRecord(const Lock& lock, std::string_view record, StoreErro
     bytes.assign(static_cast<std::size_t>(offset - *length), ' ');
     writeAt = *length;
   } else {
-    std::optional<std::string> tail = ReadBytes(offset, static_cast<std::size_t>(*length - offset), error);
+    std::optional<std::string> tail =
+        ReadBytes(offset, static_cast<std::size_t>(*length - offset), error);
     if (!tail) return false;
     strayTail = std::move(*tail);
   }

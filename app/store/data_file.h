@@ -105,13 +105,12 @@ class DataFile {
   void Close();
 
  private:
-  DataFile(std::filesystem::path directory, std::string name, std::size_t recordSize,
-           OpenMode mode, int descriptor);
+  DataFile(std::filesystem::path directory, std::string name, std::size_t recordSize, OpenMode mode,
+           int descriptor);
   std::optional<off_t> LengthUnderLock(StoreError& error) const;
   std::optional<std::string> ReadBytes(off_t offset, std::size_t size, StoreError& error) const;
   // Reads into `bytes`, reusing its storage; `bytes` is left empty on failure.
-  bool ReadBytesInto(std::string& bytes, off_t offset, std::size_t size,
-                     StoreError& error) const;
+  bool ReadBytesInto(std::string& bytes, off_t offset, std::size_t size, StoreError& error) const;
   StoreError Failure(std::string_view action, int errorNumber) const;
 
   std::filesystem::path directory_;

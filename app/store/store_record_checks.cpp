@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <map>
 
-#include "doorkit/devices/ascii_case.h"
 #include "app/shared/padded_text.h"
+#include "doorkit/devices/ascii_case.h"
 
 namespace pollwright {
 namespace {

@@ -89,9 +89,7 @@ bool RemoveEmptyTopicFile(const std::filesystem::path& directory, StoreError& er
   return RemoveEmptyDataFile(directory, kTopicFileName, error);
 }
 
-std::string VoteFileName(int topicNumber) {
-  return "topic" + std::to_string(topicNumber) + ".dat";
-}
+std::string VoteFileName(int topicNumber) { return "topic" + std::to_string(topicNumber) + ".dat"; }
 
 std::optional<VoteFile> VoteFile::Open(const std::filesystem::path& directory, int topicNumber,
                                        StoreError& error) {
@@ -100,9 +98,9 @@ std::optional<VoteFile> VoteFile::Open(const std::filesystem::path& directory, i
 
 std::optional<VoteFile> VoteFile::Open(const std::filesystem::path& directory, int topicNumber,
                                        const FileAccess& access, StoreError& error) {
-  std::optional<DataFile> file = DataFile::Open(directory, VoteFileName(topicNumber),
-                                                VoteRecord::kSize, access.mode, error,
-                                                access.ifMissing);
+  std::optional<DataFile> file =
+      DataFile::Open(directory, VoteFileName(topicNumber), VoteRecord::kSize, access.mode, error,
+                     access.ifMissing);
   if (!file) return std::nullopt;
   file->LimitLockWait(access.wait);
   return VoteFile(std::move(*file));
@@ -120,8 +118,7 @@ bool VoteFile::HasVoted(std::string_view name, StoreError& error) const {
   return lock && FindVoter(file_, *lock, name, error).value_or(false);
 }
 
-VoteOutcome VoteFile::AppendVoteIfNotVoted(std::string_view name, char digit,
-                                           StoreError& error) {
+VoteOutcome VoteFile::AppendVoteIfNotVoted(std::string_view name, char digit, StoreError& error) {
   return AppendVoteIfNotVoted(name, digit, VoteGate(), error);
 }
 
@@ -149,13 +146,15 @@ std::optional<VoteTally> VoteFile::Tally(StoreError& error) const {
   tally.voters = file_.RecordCount(*lock, error);
   if (!error.ok) return std::nullopt;
   // The digit is read where it stands in each record; a record cut short before it has none.
-  const std::optional<bool> read = VisitVoteBlocks(file_, *lock, error, [&](std::string_view records) {
-    for (std::size_t at = VoteRecord::kNameWidth; at < records.size(); at += VoteRecord::kSize) {
-      const char digit = records[at];
-      if (digit >= '1' && digit <= '6') ++tally.counters[static_cast<std::size_t>(digit - '1')];
-    }
-    return false;
-  });
+  const std::optional<bool> read =
+      VisitVoteBlocks(file_, *lock, error, [&](std::string_view records) {
+        for (std::size_t at = VoteRecord::kNameWidth; at < records.size();
+             at += VoteRecord::kSize) {
+          const char digit = records[at];
+          if (digit >= '1' && digit <= '6') ++tally.counters[static_cast<std::size_t>(digit - '1')];
+        }
+        return false;
+      });
   if (!read) return std::nullopt;
   return tally;
 }

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
+#include "app/shared/padded_text.h"
 #include "app/store/topic_records.h"
 #include "charset/cp437_utf8.h"
-#include "app/shared/padded_text.h"
 
 namespace pollwright {
 namespace {

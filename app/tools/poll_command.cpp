@@ -104,7 +104,7 @@ int NameDamagedStates(const std::vector<DamagedStateLine>& damaged, const char* 
 }
 
 int PollCommand(const std::vector<std::string>& words, const PollContext& context,
-                   std::ostream& out, std::ostream& errors) {
+                std::ostream& out, std::ostream& errors) {
   const ParsedPollArguments parsed = ParsePollArguments(words);
   if (!parsed.arguments) {
     errors << kName << parsed.error << "\n" << PollUsage();

@@ -15,7 +15,7 @@ namespace pollwright {
 
 // What the command takes from where it runs.
 struct PollContext {
-  std::size_t terminalWidth = 0;         // columns of the terminal showing the output; 0: not one
+  std::size_t terminalWidth = 0;        // columns of the terminal showing the output; 0: not one
   std::filesystem::path doorDirectory;  // the door directory without -p; empty: the current one
 };
 
@@ -33,6 +33,6 @@ int NameDamagedStates(const std::vector<DamagedStateLine>& damaged, const char* 
 // Runs the command given by `words` (those after "poll"); output on `out`, messages on
 // `errors`; gives the exit status.
 int PollCommand(const std::vector<std::string>& words, const PollContext& context,
-                   std::ostream& out, std::ostream& errors);
+                std::ostream& out, std::ostream& errors);
 
 }  // namespace pollwright

@@ -6,9 +6,9 @@
 
 #include "app/screens/vote_share.h"
 #include "app/shared/case_insensitive_path.h"
+#include "app/shared/padded_text.h"
 #include "app/store/state_file.h"
 #include "app/store/topic_store.h"
-#include "app/shared/padded_text.h"
 
 namespace pollwright {
 namespace {
@@ -94,8 +94,8 @@ std::optional<int> CountTopics(const fs::path& directory, LockWait wait, StoreEr
 }
 
 std::string NoSuchTopic(int n, int topicCount) {
-  return "there is no topic " + std::to_string(n) + " (the poll has " +
-         std::to_string(topicCount) + (topicCount == 1 ? " topic)" : " topics)");
+  return "there is no topic " + std::to_string(n) + " (the poll has " + std::to_string(topicCount) +
+         (topicCount == 1 ? " topic)" : " topics)");
 }
 
 std::optional<std::vector<VoteRecord>> ReadVotes(const fs::path& directory, int n, LockWait wait,

@@ -93,8 +93,7 @@ int WithVotesHeld(const PollArguments& arguments, std::ostream& errors,
   std::optional<DataFile> file = DataFile::Open(arguments.directory, name, VoteRecord::kSize,
                                                 OpenMode::ReadOnly, error, IfMissing::Fail);
   if (file) file->LimitLockWait(arguments.lockWait);
-  const std::optional<DataFile::Lock> lock =
-      file ? file->LockForReading(error) : std::nullopt;
+  const std::optional<DataFile::Lock> lock = file ? file->LockForReading(error) : std::nullopt;
   if (lock) return write();
   errors << "pollwright poll: " << error.message << "\n";
   return kPollFailed;
@@ -134,8 +133,7 @@ int WriteState(const PollArguments& arguments, const StateChange& change,
   }
   const std::string when = at ? " " + FormatLocalMinute(*at) : "";
   out << "Topic " << n << " " << (changed ? change.done : change.already) << when << ".\n";
-  return NameDamagedStates(damaged, changed ? "it is kept as a note" : "it has no effect",
-                           errors);
+  return NameDamagedStates(damaged, changed ? "it is kept as a note" : "it has no effect", errors);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <poll.h>
+#include <fstream>
 #include <sstream>
 #include <thread>
 

@@ -62,8 +62,8 @@ TableRow VoteCountRow() {
     int counters[6] = {};
     if (CountVotesC(path.c_str(), counters) != kVotes) std::abort();
   });
-  TableRow row{"Results of a topic with 32760 votes, the counting part", ours * 1e6,
-               baseline * 1e6, "us", "<= 2 x C read-and-compare"};
+  TableRow row{"Results of a topic with 32760 votes, the counting part", ours * 1e6, baseline * 1e6,
+               "us", "<= 2 x C read-and-compare"};
   row.met = row.Ratio() <= 2.0;
   return row;
 }

@@ -19,7 +19,8 @@ namespace {
 std::vector<std::string> CleanEnvironment(const std::vector<std::string>& added) {
   std::vector<std::string> environment;
   for (const char* kept : {"PATH", "TZ", "HOME"}) {
-    if (const char* value = std::getenv(kept)) environment.push_back(std::string(kept) + "=" + value);
+    if (const char* value = std::getenv(kept))
+      environment.push_back(std::string(kept) + "=" + value);
   }
   environment.push_back("TERM=xterm-256color");
   environment.insert(environment.end(), added.begin(), added.end());
@@ -35,10 +36,12 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 }  // namespace
 
-LiveProcess::LiveProcess(const std::vector<std::string>& argv, const std::filesystem::path& directory,
+LiveProcess::LiveProcess(const std::vector<std::string>& argv,
+                         const std::filesystem::path& directory,
                          const std::vector<std::string>& environment) {
   int ends[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) throw std::runtime_error("socketpair");
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+    throw std::runtime_error("socketpair");
   std::vector<std::string> args = argv;
   std::vector<std::string> env = CleanEnvironment(environment);
   std::vector<char*> argp = Pointers(args);
@@ -86,12 +89,14 @@ bool LiveProcess::Take() {
   }
 }
 
-bool LiveProcess::WaitFor(std::string_view text, std::size_t from, std::chrono::milliseconds limit) {
+bool LiveProcess::WaitFor(std::string_view text, std::size_t from,
+                          std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   for (;;) {
     const std::size_t start = from > text.size() ? from - text.size() : 0;
     if (received_.size() > start && received_.find(text, start) != std::string::npos) return true;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd ready{line_, POLLIN, 0};
     poll(&ready, 1, static_cast<int>(left.count()));
@@ -106,7 +111,8 @@ std::size_t LiveProcess::WaitForEither(std::string_view first, std::string_view 
     const std::size_t start = std::min(from, received_.size());
     const std::size_t at = std::min(received_.find(first, start), received_.find(second, start));
     if (at != std::string::npos) return at;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
     if (left.count() <= 0) return std::string::npos;
     pollfd ready{line_, POLLIN, 0};
     poll(&ready, 1, static_cast<int>(left.count()));
@@ -117,7 +123,8 @@ std::size_t LiveProcess::WaitForEither(std::string_view first, std::string_view 
 bool LiveProcess::WaitForBytes(std::size_t count, std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (received_.size() < count) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd ready{line_, POLLIN, 0};
     poll(&ready, 1, static_cast<int>(left.count()));
@@ -128,9 +135,13 @@ bool LiveProcess::WaitForBytes(std::size_t count, std::chrono::milliseconds limi
 
 void LiveProcess::Drain(std::chrono::milliseconds span) {
   const auto end = std::chrono::steady_clock::now() + span;
-  for (auto now = std::chrono::steady_clock::now(); now < end; now = std::chrono::steady_clock::now()) {
+  for (auto now = std::chrono::steady_clock::now(); now < end;
+       now = std::chrono::steady_clock::now()) {
     pollfd ready{line_, POLLIN, 0};
-    poll(&ready, 1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count()) + 1);
+    poll(
+        &ready, 1,
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count()) +
+            1);
     if (!Take()) return;
   }
 }

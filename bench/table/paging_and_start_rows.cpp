@@ -87,7 +87,8 @@ ListingCost Least(const ListingCost& a, const ListingCost& b) {
 // one least disturbed by the other work on the machine. Processor time is the door's own
 // cost; the wall time also holds the round trips of every page, the same for both.
 std::vector<TableRow> PagingRows() {
-  TableRow cpu{"Paging through 32767 topics (Y at every More?)", 0, 0, "ms cpu", "<= 1.3 x C pager"};
+  TableRow cpu{"Paging through 32767 topics (Y at every More?)", 0, 0, "ms cpu",
+               "<= 1.3 x C pager"};
   TableRow wall{"Paging through 32767 topics, wall time", 0, 0, "ms", "(for comparison)"};
   auto directory = MakeDoorDirectory("paging");
   WriteFullTopicFile(*directory);

@@ -10,7 +10,8 @@ namespace pollwright {
 inline constexpr std::uint32_t kTicksPerDay = 1573040;
 // A door second is 18 ticks; a day has 87391 of them (the last, short one dropped).
 inline constexpr std::uint32_t kTicksPerSecond = 18;
-inline constexpr std::int32_t kDoorSecondsPerDay = static_cast<std::int32_t>(kTicksPerDay / kTicksPerSecond);
+inline constexpr std::int32_t kDoorSecondsPerDay =
+    static_cast<std::int32_t>(kTicksPerDay / kTicksPerSecond);
 inline constexpr std::int32_t kSecondsPerMinute = 60;
 
 // True when the second count went from `before` to `now` by passing midnight: a drop of more

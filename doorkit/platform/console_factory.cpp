@@ -22,7 +22,7 @@ std::optional<dev_t> TerminalDevice(int descriptor) {
   if (ioctl(descriptor, TIOCGDEV, &encoded) == 0) {
     return makedev((encoded & 0xfff00U) >> 8, (encoded & 0xffU) | ((encoded >> 12) & 0xfff00U));
   }
-  struct stat status{};
+  struct stat status {};
   if (fstat(descriptor, &status) != 0 || !S_ISCHR(status.st_mode)) return std::nullopt;
   return status.st_rdev;
 }
@@ -37,7 +37,7 @@ std::optional<dev_t> DeviceAtPath(const std::string& path) {
 
 // The serial device is only looked at, not opened: opening a modem line can raise DTR.
 std::optional<dev_t> SerialDevice(const std::string& path) {
-  struct stat status{};
+  struct stat status {};
   if (stat(path.c_str(), &status) != 0 || !S_ISCHR(status.st_mode)) return std::nullopt;
   return status.st_rdev;
 }
@@ -65,8 +65,8 @@ std::unique_ptr<SysopConsole> TerminalOrNoConsole(const std::string& devicePath,
   return console;
 }
 
-std::unique_ptr<SysopConsole> OpenNamedDevice(const ConsoleRequest& request,
-                                              const LineChoice& line, std::string& error) {
+std::unique_ptr<SysopConsole> OpenNamedDevice(const ConsoleRequest& request, const LineChoice& line,
+                                              std::string& error) {
   if (IsCallersTerminal(request.device, line)) {
     error = "The console " + request.device + " (" + request.origin + ") is the caller's line";
     return std::make_unique<NoConsole>();

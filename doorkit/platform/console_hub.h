@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "doorkit/devices/command_shell.h"
-#include "doorkit/platform/console_listener.h"
 #include "doorkit/devices/node_report.h"
+#include "doorkit/platform/console_listener.h"
 #include "doorkit/platform/sysop_console.h"
 #include "doorkit/platform/watcher_link.h"
 #include "doorkit/screen/text_screen.h"

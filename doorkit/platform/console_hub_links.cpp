@@ -183,7 +183,8 @@ WatcherLink* ConsoleHub::WatchingLink(std::uint64_t id) {
 const WatcherLink* ConsoleHub::WatchingLink(std::uint64_t id) const {
   if (id == 0) return nullptr;
   for (const Attached& attached : links_) {
-    if (attached.link->Id() == id && attached.link->CurrentStage() == WatcherLink::Stage::kWatching) {
+    if (attached.link->Id() == id &&
+        attached.link->CurrentStage() == WatcherLink::Stage::kWatching) {
       return attached.link.get();
     }
   }

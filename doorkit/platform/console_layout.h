@@ -13,7 +13,7 @@
 namespace pollwright {
 
 struct ConsoleLayout {
-  int height = TextScreen::kRows;   // the terminal's rows
+  int height = TextScreen::kRows;    // the terminal's rows
   int width = TextScreen::kColumns;  // the terminal's columns
 
   // The terminal row (1-based) that shows the screen's `row`; 0 when it is not shown.

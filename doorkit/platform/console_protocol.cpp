@@ -28,7 +28,8 @@ void PutInt32(std::string& out, std::int32_t value) {
 
 std::int32_t Int32At(std::string_view bytes, std::size_t at) {
   std::uint32_t bits = 0;
-  for (std::size_t i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(ByteAt(bytes, at + i)) << (8 * i);
+  for (std::size_t i = 0; i < 4; ++i)
+    bits |= static_cast<std::uint32_t>(ByteAt(bytes, at + i)) << (8 * i);
   return static_cast<std::int32_t>(bits);
 }
 
@@ -55,7 +56,8 @@ std::optional<Frame> FrameReader::Next(std::string& error) {
   const std::string_view waiting = std::string_view(pending_).substr(start_);
   if (waiting.size() < kHeaderSize) return std::nullopt;
   const std::uint8_t type = ByteAt(waiting, 0);
-  const std::size_t length = ByteAt(waiting, 1) | (static_cast<std::size_t>(ByteAt(waiting, 2)) << 8);
+  const std::size_t length =
+      ByteAt(waiting, 1) | (static_cast<std::size_t>(ByteAt(waiting, 2)) << 8);
   if (!KnownType(type)) {
     error = "unknown message type " + std::to_string(type);
     return std::nullopt;

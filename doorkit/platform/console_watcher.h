@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "doorkit/devices/termination_flag.h"
 #include "doorkit/platform/console_client.h"
 #include "doorkit/platform/curses_console.h"
 #include "doorkit/platform/held_signals.h"
-#include "doorkit/devices/termination_flag.h"
 
 namespace pollwright {
 

@@ -244,8 +244,9 @@ Cell CursesConsole::ShownCell(const TextScreen& screen, int row, int column) con
   if (row == hintPlace_.row && column >= hintPlace_.column &&
       column < hintPlace_.column + static_cast<int>(hint_.size())) {
     const Cell under = screen.At(row, column);
-    return Cell{static_cast<std::uint8_t>(hint_[static_cast<std::size_t>(column - hintPlace_.column)]),
-                under.attribute};
+    return Cell{
+        static_cast<std::uint8_t>(hint_[static_cast<std::size_t>(column - hintPlace_.column)]),
+        under.attribute};
   }
   return screen.At(row, column);
 }

@@ -26,25 +26,42 @@ constexpr int kEnter = 13;
 // the terminal's F13 and up (F13-F24 shifted, F25-F36 with Ctrl).
 int ExtendedScanCode(std::uint32_t code) {
   switch (code) {
-    case KEY_HOME: case KEY_A1: return 71;
-    case KEY_UP: return 72;
-    case KEY_PPAGE: case KEY_A3: return 73;
-    case KEY_LEFT: return 75;
-    case KEY_B2: return 76;
-    case KEY_RIGHT: return 77;
-    case KEY_END: case KEY_C1: return 79;
-    case KEY_DOWN: return 80;
-    case KEY_NPAGE: case KEY_C3: return 81;
-    case KEY_IC: return 82;
-    case KEY_DC: return 83;
-    case KEY_BTAB: return 15;
-    default: break;
+    case KEY_HOME:
+    case KEY_A1:
+      return 71;
+    case KEY_UP:
+      return 72;
+    case KEY_PPAGE:
+    case KEY_A3:
+      return 73;
+    case KEY_LEFT:
+      return 75;
+    case KEY_B2:
+      return 76;
+    case KEY_RIGHT:
+      return 77;
+    case KEY_END:
+    case KEY_C1:
+      return 79;
+    case KEY_DOWN:
+      return 80;
+    case KEY_NPAGE:
+    case KEY_C3:
+      return 81;
+    case KEY_IC:
+      return 82;
+    case KEY_DC:
+      return 83;
+    case KEY_BTAB:
+      return 15;
+    default:
+      break;
   }
   const int function = static_cast<int>(code) - KEY_F0;
-  if (function >= 1 && function <= 10) return 58 + function;   // F1-F10: 59-68
+  if (function >= 1 && function <= 10) return 58 + function;    // F1-F10: 59-68
   if (function == 11 || function == 12) return 122 + function;  // F11, F12: 133, 134
-  if (function >= 13 && function <= 22) return 71 + function;  // Shift-F1-F10: 84-93
-  if (function >= 25 && function <= 34) return 69 + function;  // Ctrl-F1-F10: 94-103
+  if (function >= 13 && function <= 22) return 71 + function;   // Shift-F1-F10: 84-93
+  if (function >= 25 && function <= 34) return 69 + function;   // Ctrl-F1-F10: 94-103
   return 0;
 }
 
@@ -52,19 +69,32 @@ int ExtendedScanCode(std::uint32_t code) {
 // sequence: Backspace and Enter as ncurses knows them, the cursor keys, F1 to F10.
 int AltExtendedScanCode(std::uint32_t code) {
   switch (code) {
-    case KEY_BACKSPACE: return 14;
-    case KEY_ENTER: return 28;
-    case KEY_HOME: return 151;
-    case KEY_UP: return 152;
-    case KEY_PPAGE: return 153;
-    case KEY_LEFT: return 155;
-    case KEY_RIGHT: return 157;
-    case KEY_END: return 159;
-    case KEY_DOWN: return 160;
-    case KEY_NPAGE: return 161;
-    case KEY_IC: return 162;
-    case KEY_DC: return 163;
-    default: break;
+    case KEY_BACKSPACE:
+      return 14;
+    case KEY_ENTER:
+      return 28;
+    case KEY_HOME:
+      return 151;
+    case KEY_UP:
+      return 152;
+    case KEY_PPAGE:
+      return 153;
+    case KEY_LEFT:
+      return 155;
+    case KEY_RIGHT:
+      return 157;
+    case KEY_END:
+      return 159;
+    case KEY_DOWN:
+      return 160;
+    case KEY_NPAGE:
+      return 161;
+    case KEY_IC:
+      return 162;
+    case KEY_DC:
+      return 163;
+    default:
+      break;
   }
   const int function = static_cast<int>(code) - KEY_F0;
   if (function >= 1 && function <= 10) return 103 + function;  // Alt-F1-F10: 104-113
@@ -82,7 +112,9 @@ int AltFunctionKeyScanCode(std::uint32_t code) {
 // (shifted or not). Zero for a character no key of that keyboard gives.
 int AltScanCode(std::uint32_t character) {
   static constexpr const char* kRows[] = {
-      "qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./",
+      "qwertyuiop[]",
+      "asdfghjkl;'`",
+      "\\zxcvbnm,./",
   };
   static constexpr int kRowStart[] = {16, 30, 43};
   static constexpr const char kDigits[] = "1234567890-=";

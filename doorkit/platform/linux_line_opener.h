@@ -15,8 +15,7 @@ class LinuxLineOpener final : public LineOpener {
   explicit LinuxLineOpener(LineChoice choice) : choice_(std::move(choice)) {}
   // Answers 1954h for every port when the chosen line is a connection.
   int DriverProbe(int driverPort) override;
-  std::unique_ptr<LinePort> Open(int portNumber, LineBackEnd backEnd,
-                                 std::string& error) override;
+  std::unique_ptr<LinePort> Open(int portNumber, LineBackEnd backEnd, std::string& error) override;
 
  private:
   LineChoice choice_;

@@ -7,17 +7,17 @@
 #include <memory>
 #include <string>
 
+#include "doorkit/devices/multitasker.h"
+#include "doorkit/devices/platform.h"
 #include "doorkit/platform/console_factory.h"
 #include "doorkit/platform/console_hub.h"
 #include "doorkit/platform/linux_line_opener.h"
-#include "doorkit/devices/multitasker.h"
-#include "doorkit/devices/platform.h"
 #include "doorkit/platform/poll_input_waiter.h"
 #include "doorkit/platform/posix_command_shell.h"
 #include "doorkit/platform/process_end.h"
+#include "doorkit/platform/run_directory.h"
 #include "doorkit/platform/signal_termination_flag.h"
 #include "doorkit/platform/sysop_console.h"
-#include "doorkit/platform/run_directory.h"
 #include "doorkit/platform/wall_clock_ticks.h"
 
 namespace pollwright {

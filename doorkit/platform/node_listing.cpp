@@ -12,17 +12,19 @@ namespace {
 std::string IdleText(std::int32_t seconds) {
   std::ostringstream text;
   const std::int32_t hours = seconds / 3600;
-  if (hours > 0) text << hours << ':' << std::setw(2) << std::setfill('0') << seconds / 60 % 60;
-  else text << seconds / 60;
+  if (hours > 0)
+    text << hours << ':' << std::setw(2) << std::setfill('0') << seconds / 60 % 60;
+  else
+    text << seconds / 60;
   text << ':' << std::setw(2) << std::setfill('0') << seconds % 60;
   return text.str();
 }
 
 void PrintLine(std::ostream& out, const std::string& node, const std::string& caller,
                const std::string& left, const std::string& screen, const std::string& idle) {
-  out << std::left << std::setw(10) << node << ' ' << std::setw(24) << caller << ' '
-      << std::right << std::setw(9) << left << "  " << std::left << std::setw(20) << screen
-      << ' ' << std::right << std::setw(8) << idle << '\n';
+  out << std::left << std::setw(10) << node << ' ' << std::setw(24) << caller << ' ' << std::right
+      << std::setw(9) << left << "  " << std::left << std::setw(20) << screen << ' ' << std::right
+      << std::setw(8) << idle << '\n';
 }
 
 }  // namespace

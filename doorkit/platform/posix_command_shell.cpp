@@ -47,11 +47,11 @@ void PosixCommandShell::RunCommandInterpreter() {
   const std::string path = InterpreterPath();
   // Ctrl-C and Ctrl-\ typed in the shell reach the whole process group; they are the shell's,
   // so the door ignores them while it waits.
-  struct sigaction ignore{};
+  struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  struct sigaction previousInterrupt{};
-  struct sigaction previousQuit{};
+  struct sigaction previousInterrupt {};
+  struct sigaction previousQuit {};
   sigaction(SIGINT, &ignore, &previousInterrupt);
   sigaction(SIGQUIT, &ignore, &previousQuit);
 

@@ -34,8 +34,7 @@ std::string KeyOf(const std::string& text) {
 
 bool OwnDirectory(const std::string& path) {
   struct stat found {};
-  return lstat(path.c_str(), &found) == 0 && S_ISDIR(found.st_mode) &&
-         found.st_uid == geteuid();
+  return lstat(path.c_str(), &found) == 0 && S_ISDIR(found.st_mode) && found.st_uid == geteuid();
 }
 
 std::string RealPathOf(const std::string& doorDirectory) {
@@ -123,8 +122,8 @@ bool PrepareRunDirectory(const std::string& path, std::string& error) {
 bool ValidNodeName(const std::string& node) {
   if (node.empty() || node.size() > 32) return false;
   return std::all_of(node.begin(), node.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-           c == '-' || c == '_';
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' ||
+           c == '_';
   });
 }
 
@@ -142,8 +141,8 @@ std::vector<std::string> NodesWithSockets(const std::string& runDirectory) {
   for (const fs::directory_entry& entry : fs::directory_iterator(runDirectory, error)) {
     const std::string name = entry.path().filename().string();
     if (!name.starts_with(kSocketPrefix) || !name.ends_with(kSocketSuffix)) continue;
-    const std::string node = name.substr(
-        kSocketPrefix.size(), name.size() - kSocketPrefix.size() - kSocketSuffix.size());
+    const std::string node = name.substr(kSocketPrefix.size(),
+                                         name.size() - kSocketPrefix.size() - kSocketSuffix.size());
     if (ValidNodeName(node) && entry.is_socket(error)) nodes.push_back(node);
   }
   // Numbers in their order: "2" before "10".

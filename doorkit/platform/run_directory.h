@@ -14,10 +14,10 @@ namespace pollwright {
 
 // Where the sockets of one door are, as the command line gave it.
 struct ConsolePlace {
-  std::string runDirectory;   // --run-dir; empty: the default for `doorDirectory`
-  std::string doorDirectory;  // the door's directory; empty: the current one
+  std::string runDirectory;      // --run-dir; empty: the default for `doorDirectory`
+  std::string doorDirectory;     // the door's directory; empty: the current one
   std::string runtimeDirectory;  // the user's runtime directory ($XDG_RUNTIME_DIR), or empty
-  std::string node;           // the node's name; empty: the fallback (the process id)
+  std::string node;              // the node's name; empty: the fallback (the process id)
 };
 
 // The default run directory of a door directory (not created). `runtimeDirectory` is the

@@ -34,7 +34,7 @@ extern "C" void OnTerminationSignal(int) {
 
 // No SA_RESTART: the signal interrupts a blocking poll() or read, so the door wakes at once.
 void Install(int signalNumber, struct sigaction& previous) {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnTerminationSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;

@@ -12,7 +12,7 @@ namespace pollwright {
 
 class SignalTerminationFlag final : public TerminationFlag {
  public:
-  SignalTerminationFlag();   // installs the handlers, flag cleared
+  SignalTerminationFlag();            // installs the handlers, flag cleared
   ~SignalTerminationFlag() override;  // puts the previous handlers back
   SignalTerminationFlag(const SignalTerminationFlag&) = delete;
   SignalTerminationFlag& operator=(const SignalTerminationFlag&) = delete;
@@ -22,8 +22,8 @@ class SignalTerminationFlag final : public TerminationFlag {
 
  private:
   int wakeRead_ = -1;  // the pipe's read end; the handler writes to the other
-  struct sigaction previousHangUp_{};
-  struct sigaction previousTerminate_{};
+  struct sigaction previousHangUp_ {};
+  struct sigaction previousTerminate_ {};
 };
 
 }  // namespace pollwright

@@ -16,8 +16,7 @@ struct ToolRequest {
 };
 
 // Watches the node until the sysop detaches (0), or the door ends or cannot be reached (1).
-int RunWatch(const ToolRequest& request, std::istream& in, std::ostream& out,
-             std::ostream& errors);
+int RunWatch(const ToolRequest& request, std::istream& in, std::ostream& out, std::ostream& errors);
 // Prints one line per running node: node, caller, minutes left, screen, idle time.
 int RunNodes(const ToolRequest& request, std::ostream& out, std::ostream& errors);
 

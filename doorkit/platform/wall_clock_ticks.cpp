@@ -6,8 +6,8 @@
 namespace pollwright {
 namespace {
 
-constexpr std::int64_t kTickNumerator = 1193182;       // timer input clock, Hz
-constexpr std::int64_t kTickDenominator = 65536000;    // 65536 counts a tick, per millisecond
+constexpr std::int64_t kTickNumerator = 1193182;     // timer input clock, Hz
+constexpr std::int64_t kTickDenominator = 65536000;  // 65536 counts a tick, per millisecond
 constexpr std::int64_t kMicrosecondsPerSecond = 1000000;
 constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::time_t kMinute = 60;

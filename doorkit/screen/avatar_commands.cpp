@@ -32,33 +32,55 @@ void LocalScreen::AvatarCommandRule(std::uint8_t code) {
   LocalScreenState& s = state_;
   s.AvatarCount = 0;
   switch (code) {
-    case 1: Collect(AvatarCommand::SetAttribute, 1); return;
+    case 1:
+      Collect(AvatarCommand::SetAttribute, 1);
+      return;
     case 2:
       EndSimpleCommand();
       s.CurrentAttribute = static_cast<std::uint8_t>(s.CurrentAttribute | 0x80);
       return;
-    case 3: MoveCursor(-1, 0); return;
-    case 4: MoveCursor(1, 0); return;
-    case 5: MoveCursor(0, -1); return;
-    case 6: MoveCursor(0, 1); return;
+    case 3:
+      MoveCursor(-1, 0);
+      return;
+    case 4:
+      MoveCursor(1, 0);
+      return;
+    case 5:
+      MoveCursor(0, -1);
+      return;
+    case 6:
+      MoveCursor(0, 1);
+      return;
     case 7:
       EndSimpleCommand();
       BlankToRightEdge();
       return;
-    case 8: Collect(AvatarCommand::CursorPosition, 2); return;
+    case 8:
+      Collect(AvatarCommand::CursorPosition, 2);
+      return;
     case 9:
       s.InsertMode = true;
       s.SeqState = SeqState::Text;
       return;
-    case 10: Collect(AvatarCommand::ScrollAreaUp, 5); return;
-    case 11: Collect(AvatarCommand::ScrollAreaDown, 5); return;
-    case 12: Collect(AvatarCommand::ClearArea, 3); return;
-    case 13: Collect(AvatarCommand::FillArea, 4); return;
+    case 10:
+      Collect(AvatarCommand::ScrollAreaUp, 5);
+      return;
+    case 11:
+      Collect(AvatarCommand::ScrollAreaDown, 5);
+      return;
+    case 12:
+      Collect(AvatarCommand::ClearArea, 3);
+      return;
+    case 13:
+      Collect(AvatarCommand::FillArea, 4);
+      return;
     case 14:
       EndSimpleCommand();
       DeleteCharacter();
       return;
-    case 25: Collect(AvatarCommand::RepeatPatternLength, 1); return;
+    case 25:
+      Collect(AvatarCommand::RepeatPatternLength, 1);
+      return;
     default:
       // Unassigned: the ^V is dropped and the byte is text.
       EndSequenceThenText(code);
@@ -106,8 +128,7 @@ void LocalScreen::RunAvatarCommand() {
       FillArea(ArgumentAt(args, 0), ' ', ArgumentAt(args, 1), ArgumentAt(args, 2));
       return;
     case AvatarCommand::FillArea:
-      FillArea(ArgumentAt(args, 0), ArgumentAt(args, 1), ArgumentAt(args, 2),
-               ArgumentAt(args, 3));
+      FillArea(ArgumentAt(args, 0), ArgumentAt(args, 1), ArgumentAt(args, 2), ArgumentAt(args, 3));
       return;
     case AvatarCommand::RepeatCharacter:
       RepeatCharacter(ArgumentAt(args, 0), ArgumentAt(args, 1));
@@ -116,8 +137,8 @@ void LocalScreen::RunAvatarCommand() {
       // A pattern of length 0 goes straight on to its count byte, which is consumed.
       const int length = ArgumentAt(args, 0);
       s.RepeatText.clear();
-      s.AvatarCommand = length == 0 ? AvatarCommand::RepeatPatternCount
-                                    : AvatarCommand::RepeatPatternText;
+      s.AvatarCommand =
+          length == 0 ? AvatarCommand::RepeatPatternCount : AvatarCommand::RepeatPatternText;
       s.AvatarCount = length == 0 ? 1 : length;
       s.AvatarArgs.clear();
       s.SeqState = SeqState::Sequence;
@@ -173,8 +194,7 @@ void LocalScreen::ScrollArea(bool up) {
 
 // The rectangle from the cursor to `lines` rows below and `columns` columns right of it,
 // clamped to the window; the cursor and the current attribute stay.
-void LocalScreen::FillArea(std::uint8_t attribute, std::uint8_t character, int lines,
-                           int columns) {
+void LocalScreen::FillArea(std::uint8_t attribute, std::uint8_t character, int lines, int columns) {
   int bottom = state_.CursorRow + lines;
   int right = state_.CursorColumn + columns;
   ClampToWindow(right, bottom);

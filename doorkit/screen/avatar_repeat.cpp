@@ -81,7 +81,7 @@ RepeatFeeder::Match RepeatFeeder::MatchRepeat() {
   const int count = static_cast<std::uint8_t>(candidate_[length + 2]);
   if (length == 0 || count == 0) return Match::Expanded;
   return Push(Frame{candidate_.substr(2, length), count, 0, false}) ? Match::Expanded
-                                                                     : Match::CutOff;
+                                                                    : Match::CutOff;
 }
 
 RepeatFeeder::Match RepeatFeeder::PushBackCandidate() {

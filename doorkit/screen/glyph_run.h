@@ -36,8 +36,8 @@ inline void WriteFirst(Cell* cell, const char* p, int count, std::uint8_t attrib
   const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
   const __m128i cells = _mm_unpacklo_epi8(bytes, _mm_set1_epi8(static_cast<char>(attribute)));
   const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell));
-  const __m128i taken =
-      _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(count)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+  const __m128i taken = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(count)),
+                                        _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
   const __m128i out = _mm_or_si128(_mm_and_si128(taken, cells), _mm_andnot_si128(taken, old));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(cell), out);
 #else

@@ -121,15 +121,15 @@ void LocalScreen::PrintableRule(std::uint8_t code) {
 
 // The cursor is always inside the window, and the window inside the grid.
 void LocalScreen::WriteAndAdvance(std::uint8_t code) {
-  *screen_.CellsForWriting(state_.CursorRow, state_.CursorColumn) = Cell{code, state_.CurrentAttribute};
+  *screen_.CellsForWriting(state_.CursorRow, state_.CursorColumn) =
+      Cell{code, state_.CurrentAttribute};
   AdvanceCursor();
 }
 
-
 void LocalScreen::ClearWindow() {
   LocalScreenState& s = state_;
-  screen_.ScrollRect(s.WinTop, s.WinLeft, s.WinBottom, s.WinRight, s.WinBottom - s.WinTop + 1,
-                     true, s.CurrentAttribute);
+  screen_.ScrollRect(s.WinTop, s.WinLeft, s.WinBottom, s.WinRight, s.WinBottom - s.WinTop + 1, true,
+                     s.CurrentAttribute);
   s.CursorColumn = s.WinLeft;
   s.CursorRow = s.WinTop;
 }

@@ -32,8 +32,8 @@
 #include "doorkit/screen/attribute_table.h"
 #include "doorkit/screen/avatar_repeat.h"
 #include "doorkit/screen/local_screen_sink.h"
-#include "doorkit/screen/sequence_memo.h"
 #include "doorkit/screen/local_screen_state.h"
+#include "doorkit/screen/sequence_memo.h"
 #include "doorkit/screen/text_screen.h"
 
 namespace pollwright {

@@ -115,7 +115,8 @@ void LocalScreen::AttributeParameters() {
     ApplyAttribute(0);
     return;
   }
-  for (int i = 0; i < state_.CsiCount; ++i) ApplyAttribute(state_.CsiParams[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < state_.CsiCount; ++i)
+    ApplyAttribute(state_.CsiParams[static_cast<std::size_t>(i)]);
 }
 
 void LocalScreen::ApplyAttribute(int value) {

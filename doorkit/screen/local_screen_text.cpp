@@ -80,7 +80,8 @@ void StoreCsiNumber(CsiNumbers& n, const AttributeTable& attributes) {
 // reaches, written in the current attribute; the cursor moves past them. Eight bytes are
 // looked at together while the row and the text have room for eight.
 // Taken into PutText below: it runs for every run of glyphs.
-[[gnu::always_inline]] inline const char* LocalScreen::WritePlainRun(const char* p, const char* end) {
+[[gnu::always_inline]] inline const char* LocalScreen::WritePlainRun(const char* p,
+                                                                     const char* end) {
   LocalScreenState& s = state_;
   const char* const stop = p + std::min<long>(s.WinRight - s.CursorColumn + 1, end - p);
   Cell* cell = screen_.CellsForWriting(s.CursorRow, s.CursorColumn);

@@ -6,8 +6,7 @@
 namespace pollwright {
 TextScreen::TextScreen() { cells_.fill(Cell{}); }
 
-void TextScreen::WriteCells(int row, int column, std::string_view text,
-                            std::uint8_t attribute) {
+void TextScreen::WriteCells(int row, int column, std::string_view text, std::uint8_t attribute) {
   if (row < 1 || row > kRows) return;
   const long long start = column;
   const long long end = start + static_cast<long long>(text.size()) - 1;
@@ -66,7 +65,8 @@ void TextScreen::ScrollRect(int top, int left, int bottom, int right, int lines,
     for (int row = top; row <= bottom - lines; ++row) {
       std::copy_n(rowStart(row + lines), width, rowStart(row));
     }
-    for (int row = bottom - lines + 1; row <= bottom; ++row) std::fill_n(rowStart(row), width, blank);
+    for (int row = bottom - lines + 1; row <= bottom; ++row)
+      std::fill_n(rowStart(row), width, blank);
   } else {
     for (int row = bottom; row >= top + lines; --row) {
       std::copy_n(rowStart(row - lines), width, rowStart(row));
@@ -105,7 +105,8 @@ std::string TextScreen::RowText(int row) const {
   std::string text;
   if (row < 1 || row > kRows) return text;
   text.reserve(kColumns);
-  for (int c = 1; c <= kColumns; ++c) text.push_back(static_cast<char>(cells_[IndexOf(row, c)].character));
+  for (int c = 1; c <= kColumns; ++c)
+    text.push_back(static_cast<char>(cells_[IndexOf(row, c)].character));
   return text;
 }
 

@@ -12,7 +12,14 @@ namespace {
 TEST(AddTopicTest, StoresTheTopicAsTypedAfterTheLastExistingOne) {
   PollScreenSession s;
   s.WriteNumberedTopics(4);
-  s.Type("y" "Best editor?\r" "vi\r" "  emacs\r" "nano\r" "\r" "Y");
+  s.Type(
+      "y"
+      "Best editor?\r"
+      "vi\r"
+      "  emacs\r"
+      "nano\r"
+      "\r"
+      "Y");
   ASSERT_TRUE(s.Run([](PollApp& app) { AddTopic(app); }));
 
   const std::vector<TopicRecord> topics = s.ReadTopics();
@@ -28,8 +35,9 @@ TEST(AddTopicTest, StoresTheTopicAsTypedAfterTheLastExistingOne) {
   // The confirmation lists the three choices on rows 12 to 14 and nothing on row 15.
   const ProgramColours c;
   const std::string& sent = s.Sent();
-  EXPECT_NE(sent.find(LineAt(13, 9, c.AnsiBlue + "(" + c.AnsiBold + c.AnsiCyan + " 2" + c.AnsiBlue +
-                                        ") " + c.AnsiBold + c.AnsiCyan + "  emacs")),
+  EXPECT_NE(sent.find(LineAt(13, 9,
+                             c.AnsiBlue + "(" + c.AnsiBold + c.AnsiCyan + " 2" + c.AnsiBlue + ") " +
+                                 c.AnsiBold + c.AnsiCyan + "  emacs")),
             std::string::npos);
   EXPECT_EQ(sent.find("\x1b[15;9H"), std::string::npos);
   EXPECT_NE(sent.find(LineAt(9, 40, c.AnsiBold + c.AnsiBlue + "- " + c.AnsiBlue + "Jane Doe")),
@@ -43,7 +51,11 @@ TEST(AddTopicTest, StoresTheTopicAsTypedAfterTheLastExistingOne) {
 
 TEST(AddTopicTest, SixChoicesEndTheEntryWithoutASeventhPrompt) {
   PollScreenSession s;
-  s.Type("Y" "Pick one\r" "1\r2\r3\r4\r5\r6\r" "y");
+  s.Type(
+      "Y"
+      "Pick one\r"
+      "1\r2\r3\r4\r5\r6\r"
+      "y");
   ASSERT_TRUE(s.Run([](PollApp& app) { AddTopic(app); }));
   const std::vector<TopicRecord> topics = s.ReadTopics();
   ASSERT_EQ(topics.size(), 1u);
@@ -74,7 +86,9 @@ TEST(AddTopicTest, AbandonedTopicsWriteNothing) {
 
 TEST(AddTopicTest, ASecondTopicCarriesNoneOfTheFirstTopicsChoices) {
   PollScreenSession s;
-  s.Type("yFirst\rA\rB\rC\r\ry" "ySecond\rD\r\ry");
+  s.Type(
+      "yFirst\rA\rB\rC\r\ry"
+      "ySecond\rD\r\ry");
   ASSERT_TRUE(s.Run([](PollApp& app) {
     AddTopic(app);
     AddTopic(app);
@@ -99,11 +113,14 @@ TEST(AddTopicTest, ALongCallerNameIsShownInFullAndStoredCut) {
 TEST(AddTopicTest, ATopicFileThatCannotBeWrittenIsReportedAndNothingIsStored) {
   PollScreenSession s;
   std::filesystem::create_directory(s.directory.Path() / "TOPICS.DAT");
-  s.Type("yTopic\rA\r\ry" "k");
+  s.Type(
+      "yTopic\rA\r\ry"
+      "k");
   ASSERT_TRUE(s.Run([](PollApp& app) { AddTopic(app); }));
   EXPECT_TRUE(std::filesystem::is_directory(s.directory.Path() / "TOPICS.DAT"));
   EXPECT_NE(s.StatusRow().find("TOPICS.DAT"), std::string::npos) << s.StatusRow();
-  EXPECT_NE(s.CallerView().RowText(12).find("TOPICS.DAT"), std::string::npos) << s.CallerView().Dump();
+  EXPECT_NE(s.CallerView().RowText(12).find("TOPICS.DAT"), std::string::npos)
+      << s.CallerView().Dump();
   EXPECT_EQ(s.CallerText(14, 5, 14), "Press a key...");
 }
 

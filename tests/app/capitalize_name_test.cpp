@@ -18,8 +18,8 @@ TEST(CapitalizeName, GivesProperNameCase) {
       {"ANNE-MARIE", "Anne-Marie"},
       {"SMITH-", "Smith-"},
       {"JOHN SYSOP", "John Sysop"},
-      {" jane", " Jane"},           // a leading separator capitalises what follows
-      {"a--b", "A--B"},             // the scan sees its own changes
+      {" jane", " Jane"},            // a leading separator capitalises what follows
+      {"a--b", "A--B"},              // the scan sees its own changes
       {"\x8e\x99LE", "\x8e\x99le"},  // only ASCII letters change
       {"x", "X"},
   };

@@ -31,10 +31,26 @@ TEST(CommandLine, NoArgumentsRunTheDoorAsBefore) {
 
 TEST(CommandLine, EveryOptionIsReadIntoTheSettings) {
   const std::string directory = std::filesystem::temp_directory_path().string();
-  const CommandLine line =
-      Read({"-n", "4", "-p", directory, "--line-fd", "5", "--com", "1=/dev/ttyUSB0", "--com",
-            "3=/dev/pts/9", "--console", "/dev/pts/2", "--telnet", "--connect", "bbs.example:2323",
-            "--run-dir", "/run/pollwright", "--charset", "utf8", "/sbbs/node4/door.sys"});
+  const CommandLine line = Read({"-n",
+                                 "4",
+                                 "-p",
+                                 directory,
+                                 "--line-fd",
+                                 "5",
+                                 "--com",
+                                 "1=/dev/ttyUSB0",
+                                 "--com",
+                                 "3=/dev/pts/9",
+                                 "--console",
+                                 "/dev/pts/2",
+                                 "--telnet",
+                                 "--connect",
+                                 "bbs.example:2323",
+                                 "--run-dir",
+                                 "/run/pollwright",
+                                 "--charset",
+                                 "utf8",
+                                 "/sbbs/node4/door.sys"});
   ASSERT_EQ(line.action, ProgramAction::RunDoor) << line.error;
   const LaunchSettings& s = line.settings;
   ASSERT_TRUE(s.dropFile);
@@ -58,11 +74,16 @@ TEST(CommandLine, EveryOptionIsReadIntoTheSettings) {
 
 TEST(CommandLine, VariablesStandInForOptionsNotGiven) {
   const Environment environment = {
-      {"POLLWRIGHT_DROP_FILE", "/bbs/DOOR.SYS"}, {"POLLWRIGHT_LINE_FD", "stdio"},
-      {"POLLWRIGHT_COM2", "/dev/ttyS1"},         {"POLLWRIGHT_CONSOLE", "none"},
-      {"POLLWRIGHT_TELNET", "1"},                {"POLLWRIGHT_CHARSET", "utf8"},
-      {"POLLWRIGHT_COM", "/dev/no-port"},        {"POLLWRIGHT_COM0", "/dev/no-port"},
-      {"POLLWRIGHT_COMX", "/dev/no-port"},       {"POLLWRIGHT_COM4", ""},
+      {"POLLWRIGHT_DROP_FILE", "/bbs/DOOR.SYS"},
+      {"POLLWRIGHT_LINE_FD", "stdio"},
+      {"POLLWRIGHT_COM2", "/dev/ttyS1"},
+      {"POLLWRIGHT_CONSOLE", "none"},
+      {"POLLWRIGHT_TELNET", "1"},
+      {"POLLWRIGHT_CHARSET", "utf8"},
+      {"POLLWRIGHT_COM", "/dev/no-port"},
+      {"POLLWRIGHT_COM0", "/dev/no-port"},
+      {"POLLWRIGHT_COMX", "/dev/no-port"},
+      {"POLLWRIGHT_COM4", ""},
   };
   const CommandLine line = Read({}, environment);
   ASSERT_EQ(line.action, ProgramAction::RunDoor) << line.error;
@@ -84,10 +105,9 @@ TEST(CommandLine, AnOptionWinsOverItsVariableEvenABadOne) {
       {"POLLWRIGHT_COM1", "/dev/ttyS0"},         {"POLLWRIGHT_CONSOLE", "/dev/pts/1"},
       {"POLLWRIGHT_CHARSET", "latin1"},
   };
-  const CommandLine line =
-      Read({"-d", "/opt/DOOR32.SYS", "--line-fd", "3", "--com", "1=/dev/ttyUSB1", "--console",
-            "none", "--charset", "cp437"},
-           environment);
+  const CommandLine line = Read({"-d", "/opt/DOOR32.SYS", "--line-fd", "3", "--com",
+                                 "1=/dev/ttyUSB1", "--console", "none", "--charset", "cp437"},
+                                environment);
   ASSERT_EQ(line.action, ProgramAction::RunDoor) << line.error;
   const LaunchSettings& s = line.settings;
   EXPECT_EQ(s.dropFile->value, "/opt/DOOR32.SYS");
@@ -135,29 +155,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"-n"}, {}, "-n: the option needs a value"},
         BadCase{{"-n", "0"}, {}, "-n/--node: \"0\" is not a node number (1 or more)"},
         BadCase{{"--node", "two"}, {}, "-n/--node: \"two\" is not a node number (1 or more)"},
-        BadCase{{"-p", "/nonexistent/door"}, {},
+        BadCase{{"-p", "/nonexistent/door"},
+                {},
                 "-p/--path: \"/nonexistent/door\" is not a directory: No such file or "
                 "directory"},
         BadCase{{"--line-fd", "-1"}, {}, "--line-fd: \"-1\" is not a descriptor number or stdio"},
         BadCase{{"--com", "/dev/ttyS0"}, {}, "--com: \"/dev/ttyS0\" is not N=DEVICE"},
         BadCase{{"--com", "0=/dev/ttyS0"}, {}, "--com: \"0\" is not a port number (1 or more)"},
         BadCase{{"--com", "2="}, {}, "--com: no device is given for port 2"},
-        BadCase{{"--console", ""}, {},
+        BadCase{{"--console", ""},
+                {},
                 "--console: the console device is empty (give a device or none)"},
         BadCase{{"--connect", "bbs.example"}, {}, "--connect: \"bbs.example\" is not HOST:PORT"},
         BadCase{{"--connect", ":23"}, {}, "--connect: \":23\" names no host"},
-        BadCase{{"--connect", "bbs:70000"}, {},
-                "--connect: \"70000\" is not a TCP port (1 to 65535)"},
+        BadCase{
+            {"--connect", "bbs:70000"}, {}, "--connect: \"70000\" is not a TCP port (1 to 65535)"},
         BadCase{{"--charset", "latin1"}, {}, "--charset: \"latin1\" is neither cp437 nor utf8"},
         BadCase{{"-d", ""}, {}, "-d/--drop-file: the drop-file path is empty"},
-        BadCase{{"-d", "a.sys", "b.sys"}, {},
+        BadCase{{"-d", "a.sys", "b.sys"},
+                {},
                 "b.sys: the drop file is already given by -d/--drop-file"},
         BadCase{{"a.sys", "b.sys"}, {}, "b.sys: unexpected argument"},
-        BadCase{{}, {{"POLLWRIGHT_LINE_FD", "socket"}},
+        BadCase{{},
+                {{"POLLWRIGHT_LINE_FD", "socket"}},
                 "POLLWRIGHT_LINE_FD: \"socket\" is not a descriptor number or stdio"},
-        BadCase{{}, {{"POLLWRIGHT_TELNET", "yes"}},
-                "POLLWRIGHT_TELNET: \"yes\" is neither 1 nor 0"},
-        BadCase{{"nodes"}, {{"POLLWRIGHT_CHARSET", "ascii"}},
+        BadCase{
+            {}, {{"POLLWRIGHT_TELNET", "yes"}}, "POLLWRIGHT_TELNET: \"yes\" is neither 1 nor 0"},
+        BadCase{{"nodes"},
+                {{"POLLWRIGHT_CHARSET", "ascii"}},
                 "POLLWRIGHT_CHARSET: \"ascii\" is neither cp437 nor utf8"}));
 
 TEST(CommandLine, ConnectTakesABracketedAddress) {

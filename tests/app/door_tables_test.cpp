@@ -62,8 +62,8 @@ TEST(DoorTables, TextsAreComposedFromTheColourStrings) {
 
 TEST(DoorTables, SettingsHoldTheDoorsTimingsAndSwitches) {
   const DoorSettings s = ComposeDoorSettings();
-  const std::int16_t expected[DoorSettings::kEntries] = {0,  55, 0, 120, 18, 0, 23, 1, 27, 1,
-                                                         0,  5,  1, 120, 1,  0, 0,  1, 42};
+  const std::int16_t expected[DoorSettings::kEntries] = {0, 55, 0, 120, 18, 0, 23, 1, 27, 1,
+                                                         0, 5,  1, 120, 1,  0, 0,  1, 42};
   for (int i = 0; i < DoorSettings::kEntries; ++i) EXPECT_EQ(s.entries[i], expected[i]) << i;
 }
 

@@ -14,8 +14,9 @@ namespace fs = std::filesystem;
 class FileExistsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("fexist-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("fexist-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "Node1");
     Touch("Node1/door.sys");
@@ -36,17 +37,12 @@ TEST_F(FileExistsTest, NamesExactlyOneOrdinaryFile) {
     const char* path;
     int expected;
   } cases[] = {
-      {"Node1/door.sys", 1},
-      {"NODE1/DOOR.SYS", 1},       // matched without regard to case
-      {"Node1/DORINFO1.DEF", 1},
-      {"Node1/DORINFO?.DEF", 0},   // two matches
-      {"Node1/DORINFO*.DEF", 0},
-      {"Node1/DOOR.*", 1},
-      {"Node1/missing.sys", 0},
-      {"Missing/door.sys", 0},
-      {"Node1/chain.txt", 0},      // a directory never matches
-      {"Node1/.hidden.sys", 0},    // nor does a hidden file
-      {"Node1/*.sys", 1},          // the hidden one is not counted
+      {"Node1/door.sys", 1},     {"NODE1/DOOR.SYS", 1},      // matched without regard to case
+      {"Node1/DORINFO1.DEF", 1}, {"Node1/DORINFO?.DEF", 0},  // two matches
+      {"Node1/DORINFO*.DEF", 0}, {"Node1/DOOR.*", 1},       {"Node1/missing.sys", 0},
+      {"Missing/door.sys", 0},   {"Node1/chain.txt", 0},  // a directory never matches
+      {"Node1/.hidden.sys", 0},                           // nor does a hidden file
+      {"Node1/*.sys", 1},                                 // the hidden one is not counted
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FEXIST(Path(c.path)), c.expected) << c.path;

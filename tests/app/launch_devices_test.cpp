@@ -40,24 +40,23 @@ constexpr DropFileLine kHandle5{true, 1, 5};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LineOrder,
-    ::testing::Values(
-        LineCase{"LineOptionFirst", Settings(true, true, true), kHandle5, LineSource::Descriptors,
-                 "--line-fd 7"},
-        LineCase{"ThenTheDoor32Handle", Settings(false, true, true), kHandle5,
-                 LineSource::Descriptors, "DOOR32.SYS line 2 (5)"},
-        LineCase{"ThenAConnection", Settings(false, true, true), kCom2, LineSource::Connect,
-                 "--connect bbs:2323"},
-        LineCase{"ThenTheNamedDevice", Settings(false, false, true), kCom2,
-                 LineSource::SerialDevice, "--com 2=/dev/ttyUSB0"},
-        LineCase{"OnlyTheDeviceOfTheDropFilesPort", Settings(false, false, true),
-                 DropFileLine{true, 1, std::nullopt}, LineSource::Descriptors,
-                 "standard input and output"},
-        LineCase{"RemoteWithNothingNamedIsStandardIo", Settings(false, false, false), kCom2,
-                 LineSource::Descriptors, "standard input and output"},
-        LineCase{"LocalDropFileHasNoLine", Settings(true, false, true), kLocal, LineSource::None,
-                 ""},
-        LineCase{"NoDropFileHasNoLine", Settings(true, true, true), kNoDropFile,
-                 LineSource::None, ""}),
+    ::testing::Values(LineCase{"LineOptionFirst", Settings(true, true, true), kHandle5,
+                               LineSource::Descriptors, "--line-fd 7"},
+                      LineCase{"ThenTheDoor32Handle", Settings(false, true, true), kHandle5,
+                               LineSource::Descriptors, "DOOR32.SYS line 2 (5)"},
+                      LineCase{"ThenAConnection", Settings(false, true, true), kCom2,
+                               LineSource::Connect, "--connect bbs:2323"},
+                      LineCase{"ThenTheNamedDevice", Settings(false, false, true), kCom2,
+                               LineSource::SerialDevice, "--com 2=/dev/ttyUSB0"},
+                      LineCase{"OnlyTheDeviceOfTheDropFilesPort", Settings(false, false, true),
+                               DropFileLine{true, 1, std::nullopt}, LineSource::Descriptors,
+                               "standard input and output"},
+                      LineCase{"RemoteWithNothingNamedIsStandardIo", Settings(false, false, false),
+                               kCom2, LineSource::Descriptors, "standard input and output"},
+                      LineCase{"LocalDropFileHasNoLine", Settings(true, false, true), kLocal,
+                               LineSource::None, ""},
+                      LineCase{"NoDropFileHasNoLine", Settings(true, true, true), kNoDropFile,
+                               LineSource::None, ""}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(LineOrder, StandardIoIsReadFromZeroAndWrittenToOne) {
@@ -98,8 +97,8 @@ TEST(ConsoleChoice, NamedWhenGivenElseTheControllingTerminalOfALocalSessionOnly)
       {"unset, remote caller", ConsoleSetting::Unset, kCom2, ConsoleSource::None, false},
       {"unset, handle", ConsoleSetting::Unset, kHandle5, ConsoleSource::None, false},
       // A local drop file may be a BBS's way of running a remote caller: no shell.
-      {"unset, local drop file", ConsoleSetting::Unset, kLocal,
-       ConsoleSource::ControllingTerminal, false},
+      {"unset, local drop file", ConsoleSetting::Unset, kLocal, ConsoleSource::ControllingTerminal,
+       false},
       {"unset, no drop file", ConsoleSetting::Unset, kNoDropFile,
        ConsoleSource::ControllingTerminal, true},
   };
@@ -117,8 +116,7 @@ TEST(ConsoleChoice, NamedWhenGivenElseTheControllingTerminalOfALocalSessionOnly)
 TEST(ConsoleChoice, AStopBeforeTheSessionShowsOnANamedConsoleOnly) {
   EXPECT_EQ(DevicesForStop(WithConsole(ConsoleSetting::Device)).console.source,
             ConsoleSource::NamedDevice);
-  EXPECT_EQ(DevicesForStop(WithConsole(ConsoleSetting::Unset)).console.source,
-            ConsoleSource::None);
+  EXPECT_EQ(DevicesForStop(WithConsole(ConsoleSetting::Unset)).console.source, ConsoleSource::None);
   EXPECT_EQ(DevicesForStop(WithConsole(ConsoleSetting::Unset)).line.source, LineSource::None);
 }
 

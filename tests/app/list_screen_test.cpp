@@ -48,8 +48,14 @@ TEST(ListTopicsTest, PagesOfTenAskForMore) {
     const char* lastLine;  // its text from column 6
   };
   const Case cases[] = {
-      {"exactly ten", 10, "qY" "x", 1, true, 8, "             "},
-      {"twenty-five", 25, "yy" "x", 2, true, 12, "(25) Topic 25"},
+      {"exactly ten", 10,
+       "qY"
+       "x",
+       1, true, 8, "             "},
+      {"twenty-five", 25,
+       "yy"
+       "x",
+       2, true, 12, "(25) Topic 25"},
       {"n at the first page", 25, "n", 1, false, 17, "(10) Topic 10"},
   };
   for (const Case& c : cases) {

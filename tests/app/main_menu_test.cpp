@@ -8,11 +8,11 @@ namespace pollwright::testing {
 namespace {
 
 const ProgramColours kColours;
-const std::string kMenuLineA = LineAt(7, 30, kColours.AnsiBold + kColours.AnsiBlue + "(" +
-                                                 kColours.AnsiBold + kColours.AnsiCyan + "A" +
-                                                 kColours.AnsiBold + kColours.AnsiBlue + ")" +
-                                                 kColours.AnsiBold + kColours.AnsiCyan +
-                                                 "dd A Topic");
+const std::string kMenuLineA =
+    LineAt(7, 30,
+           kColours.AnsiBold + kColours.AnsiBlue + "(" + kColours.AnsiBold + kColours.AnsiCyan +
+               "A" + kColours.AnsiBold + kColours.AnsiBlue + ")" + kColours.AnsiBold +
+               kColours.AnsiCyan + "dd A Topic");
 
 TEST(MainMenuTest, TitleScreensThenTheMenuUntilTheCallerReturnsToTheBbs) {
   PollScreenSession s;
@@ -34,9 +34,10 @@ TEST(MainMenuTest, TitleScreensThenTheMenuUntilTheCallerReturnsToTheBbs) {
   EXPECT_TRUE(s.fakes.line.closed);
 
   // The menu as the caller sees it when the door ends.
-  const std::string menu[][2] = {{"7", "(A)dd A Topic"},          {"9", "(V)ote On A Topic"},
-                                 {"11", "(S)ee Graph Of Votes"},   {"13", "(I)nfo About This Program"},
-                                 {"15", "(L)ist Current Topics"}, {"17", "(R)eturn To BBS..."}};
+  const std::string menu[][2] = {
+      {"7", "(A)dd A Topic"},          {"9", "(V)ote On A Topic"},
+      {"11", "(S)ee Graph Of Votes"},  {"13", "(I)nfo About This Program"},
+      {"15", "(L)ist Current Topics"}, {"17", "(R)eturn To BBS..."}};
   for (const auto& [row, text] : menu) {
     EXPECT_EQ(s.CallerText(std::stoi(row), 30, text.size()), text) << s.CallerView().Dump();
   }
@@ -46,7 +47,12 @@ TEST(MainMenuTest, OnlyTheResultsScreenBringsTheBackgroundBack) {
   PollScreenSession s;
   s.directory.Write("main.dat", "MENU FRAME\r\n");
   // Titles; I and a key; L on no topics and a key; S on no topics and a key; R.
-  s.Type("xx" "i." "l." "s." "R");
+  s.Type(
+      "xx"
+      "i."
+      "l."
+      "s."
+      "R");
   EXPECT_FALSE(s.Run([](PollApp& app) { MainMenu(app); }));
 
   const std::string& sent = s.Sent();
@@ -72,7 +78,10 @@ TEST(MainMenuTest, MissingOrEmptyScreenFilesLeaveTheSessionRunning) {
   const Case cases[] = {
       {"missing", nullptr, "Screen file title.dat is missing"},
       {"empty", "", "Screen file title.dat is empty"},
-      {"ctrl-z only", "\x1a" "hidden\r\n", "Screen file title.dat is empty"},
+      {"ctrl-z only",
+       "\x1a"
+       "hidden\r\n",
+       "Screen file title.dat is empty"},
   };
   for (const Case& c : cases) {
     PollScreenSession s;
@@ -86,7 +95,8 @@ TEST(MainMenuTest, MissingOrEmptyScreenFilesLeaveTheSessionRunning) {
       s.Type("x");
     };
     s.Run([](PollApp& app) { ShowTitleScreens(app); });
-    EXPECT_NE(statusWhileWaiting.find(c.status), std::string::npos) << c.name << ": " << statusWhileWaiting;
+    EXPECT_NE(statusWhileWaiting.find(c.status), std::string::npos)
+        << c.name << ": " << statusWhileWaiting;
     EXPECT_EQ(s.Sent().find("hidden"), std::string::npos) << c.name;
     EXPECT_NE(s.Sent().find("SECOND TITLE"), std::string::npos) << c.name;
   }

@@ -36,7 +36,7 @@ TEST_F(PollConfigTest, ReadsThreeLinesAndUpperCasesTheDropFilePath) {
       {"JOHN SYSOP\r\nWelcome!\r\nc:\\bbs\\door.sys\r\nignored\r\n", "JOHN SYSOP", "Welcome!",
        "C:\\BBS\\DOOR.SYS"},
       {"Jo\nLine two\n/sbbs/node1/door.sys\n", "Jo", "Line two", "/SBBS/NODE1/DOOR.SYS"},
-      {"Jo\r\n\r\n\r\n", "Jo", "", ""},                 // local mode
+      {"Jo\r\n\r\n\r\n", "Jo", "", ""},                              // local mode
       {"Jo\r\nx\r\n/bbs/\x84nd.sys", "Jo", "x", "/BBS/\x84ND.SYS"},  // no last line end
   };
   for (const auto& c : cases) {

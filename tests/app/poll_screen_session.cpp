@@ -8,15 +8,13 @@
 namespace pollwright::testing {
 namespace {
 
-CallerFields RemoteCaller() {
-  return {PollScreenSession::kCaller, "38400 Baud", "2", "1", "30"};
-}
+CallerFields RemoteCaller() { return {PollScreenSession::kCaller, "38400 Baud", "2", "1", "30"}; }
 
 }  // namespace
 
 PollScreenSession::PollScreenSession()
-    : app{door, ProgramColours{}, "Sysop", "Welcome to the poll!", RemoteCaller(),
-          directory.Path()} {
+    : app{door,           ProgramColours{}, "Sysop", "Welcome to the poll!",
+          RemoteCaller(), directory.Path()} {
   local.LocalScreenInit();
   const DoorText texts = ComposeDoorText(app.colours, app.caller, [](std::string_view text) {
     return std::string((80 - text.size()) / 2, ' ') + std::string(text);

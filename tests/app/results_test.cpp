@@ -22,11 +22,15 @@ struct ResultsCase {
 
 TEST(ShowResultsTest, SharesAndVotersOfOneTopic) {
   const ResultsCase cases[] = {
-      {"two one one", {{"A", '2'}, {"B", '1'}, {"C", '1'}, {"D", '3'}},
-       {" 50 %", " 25 %", " 25 %"}, "4 Voters Voted on This Topic."},
+      {"two one one",
+       {{"A", '2'}, {"B", '1'}, {"C", '1'}, {"D", '3'}},
+       {" 50 %", " 25 %", " 25 %"},
+       "4 Voters Voted on This Topic."},
       {"a single vote", {{"A", '3'}}, {" 0 % ", " 0 % ", " 100 "}, "1 Voter Voted on This Topic. "},
-      {"a vote for no choice counts as a voter", {{"A", '1'}, {"B", 'x'}},
-       {" 50 %", " 0 % ", " 0 % "}, "2 Voters Voted on This Topic."},
+      {"a vote for no choice counts as a voter",
+       {{"A", '1'}, {"B", 'x'}},
+       {" 50 %", " 0 % ", " 0 % "},
+       "2 Voters Voted on This Topic."},
       {"no votes yet", {}, {" 0 % ", " 0 % ", " 0 % "}, std::string(29, ' ')},
   };
   for (const ResultsCase& c : cases) {
@@ -36,9 +40,11 @@ TEST(ShowResultsTest, SharesAndVotersOfOneTopic) {
     s.Type("1\r");
     // The screen stays at "View Another Topic?" until the last key.
     s.fakes.waiter.onWait = [&] {
-      if (s.Sent().find("View Another Topic?") != std::string::npos && s.fakes.line.incoming.empty()) {
+      if (s.Sent().find("View Another Topic?") != std::string::npos &&
+          s.fakes.line.incoming.empty()) {
         for (std::size_t k = 0; k < c.shares.size(); ++k) {
-          EXPECT_EQ(s.CallerText(6 + static_cast<int>(k), 1, 5), c.shares[k]) << c.name << " choice " << k + 1;
+          EXPECT_EQ(s.CallerText(6 + static_cast<int>(k), 1, 5), c.shares[k])
+              << c.name << " choice " << k + 1;
         }
         EXPECT_EQ(s.CallerText(15, 25, 29), c.voters) << c.name;
         EXPECT_EQ(s.CallerText(3, 5, 6), "Lunch?") << c.name;
@@ -54,12 +60,17 @@ TEST(ShowResultsTest, AnotherTopicStartsItsCountsAtZero) {
   PollScreenSession s;
   s.WriteTopics(TwoTopics());
   s.WriteVotes(2, {{"A", '1'}, {"B", '2'}});
-  s.Type("2\r" "y" "1\r" "n");
+  s.Type(
+      "2\r"
+      "y"
+      "1\r"
+      "n");
   ASSERT_TRUE(s.Run([](PollApp& app) { ShowResults(app); }));
   EXPECT_EQ(s.CallerText(6, 1, 5), " 0 % ");
   EXPECT_EQ(s.CallerText(15, 25, 10), std::string(10, ' '));
-  EXPECT_NE(s.Sent().find(LineAt(15, 25, kColours.AnsiBold + kColours.AnsiMagenta + "2" +
-                                             kColours.AnsiHiGreen + " Voters Voted on This Topic.")),
+  EXPECT_NE(s.Sent().find(LineAt(15, 25,
+                                 kColours.AnsiBold + kColours.AnsiMagenta + "2" +
+                                     kColours.AnsiHiGreen + " Voters Voted on This Topic.")),
             std::string::npos);
 }
 
@@ -68,13 +79,19 @@ TEST(ShowResultsTest, EntriesAboveTheTopicsAreInvalidAndZeroShowsNothing) {
   s.WriteTopics(TwoTopics());
   // 3 is invalid (a key clears the message), 0 shows nothing; two other keys repeat the
   // prompt on the rows below; N returns.
-  s.Type("3\r" "k" "0\r" "ab" "N");
+  s.Type(
+      "3\r"
+      "k"
+      "0\r"
+      "ab"
+      "N");
   ASSERT_TRUE(s.Run([](PollApp& app) { ShowResults(app); }));
   const std::string& sent = s.Sent();
   std::string rubOut;
   for (int i = 0; i < 15; ++i) rubOut += "\b \b";
-  EXPECT_NE(sent.find(LineAt(22, 32, kColours.AnsiHiGreen + "Invalid Entry") + "\x1b[22;40H" + rubOut),
-            std::string::npos);
+  EXPECT_NE(
+      sent.find(LineAt(22, 32, kColours.AnsiHiGreen + "Invalid Entry") + "\x1b[22;40H" + rubOut),
+      std::string::npos);
   EXPECT_EQ(Occurrences(sent, "Which One?"), 2);
   EXPECT_EQ(s.CallerView().FindRow("Lunch?"), 0) << s.CallerView().Dump();
   EXPECT_EQ(s.CallerText(20, 30, 19), "View Another Topic?");
@@ -85,7 +102,9 @@ TEST(ShowResultsTest, EntriesAboveTheTopicsAreInvalidAndZeroShowsNothing) {
 TEST(ShowResultsTest, HeadingAndListingOverTheWholeScreen) {
   PollScreenSession s;
   s.WriteNumberedTopics(20);
-  s.Type("N" "\r");
+  s.Type(
+      "N"
+      "\r");
   ASSERT_TRUE(s.Run([](PollApp& app) { ShowResults(app); }));
   EXPECT_EQ(s.CallerText(1, 20, 40), "Graphical Analysis of a Particular Topic");
   EXPECT_EQ(s.CallerText(3, 1, 21), "Choose Topic to View:");

@@ -25,7 +25,10 @@ TEST(ScreenFileLinesTest, SplitsAsTheDoorSendsThem) {
       {"mixed line ends", "one\r\ntwo\nthree\r\n", {"one", "two", "three"}},
       {"last line without line end", "one\r\ntwo", {"one", "two"}},
       {"single line without line end", "only", {"only"}},
-      {"ctrl-z ends the file", "one\r\ntwo\r\n\x1a" "after\r\n", {"one", "two"}},
+      {"ctrl-z ends the file",
+       "one\r\ntwo\r\n\x1a"
+       "after\r\n",
+       {"one", "two"}},
       {"ctrl-z inside a line cuts it", "one\r\ntw\x1ao\r\n", {"one", "tw"}},
       {"empty lines kept", "\r\n\r\nx\r\n", {"", "", "x"}},
       {"lone cr stays in the line", "a\rb\r\n", {"a\rb"}},
@@ -33,7 +36,10 @@ TEST(ScreenFileLinesTest, SplitsAsTheDoorSendsThem) {
        esc + "[1;34m\xc9\xcd\xbb" + esc + "[0m\r\n",
        {esc + "[1;34m\xc9\xcd\xbb" + esc + "[0m"}},
       {"no bytes", "", {}},
-      {"ctrl-z first", "\x1a" "title\r\n", {}},
+      {"ctrl-z first",
+       "\x1a"
+       "title\r\n",
+       {}},
   };
   for (const SplitCase& c : cases) {
     EXPECT_EQ(TextFileLines(c.bytes, LastLineCr::Kept), c.lines) << c.name;

@@ -20,7 +20,11 @@ TEST(TextFileLinesTest, LoneCrBeforeTheEnd) {
     Lines kept;
   } cases[] = {
       {"cr at the end of the file", "a\r", {"a"}, {"a\r"}},
-      {"cr before ctrl-z", "a\r\x1a" "b\r\n", {"a"}, {"a\r"}},
+      {"cr before ctrl-z",
+       "a\r\x1a"
+       "b\r\n",
+       {"a"},
+       {"a\r"}},
       {"cr ending the last of several lines", "a\r\nb\r", {"a", "b"}, {"a", "b\r"}},
       {"a lone cr as the whole file", "\r", {""}, {"\r"}},
       {"cr lf at the end", "a\r\n", {"a"}, {"a"}},

@@ -9,11 +9,14 @@ namespace {
 
 const ProgramColours kColours;
 
-std::string Vote(std::string_view name, char digit) { return VoteRecord{std::string(name), digit}.Encode(); }
+std::string Vote(std::string_view name, char digit) {
+  return VoteRecord{std::string(name), digit}.Encode();
+}
 
 std::vector<TestTopic> FiveTopics() {
   std::vector<TestTopic> topics;
-  for (int n = 1; n <= 5; ++n) topics.push_back({"Topic " + std::to_string(n), {"Red", "Green", "Blue"}});
+  for (int n = 1; n <= 5; ++n)
+    topics.push_back({"Topic " + std::to_string(n), {"Red", "Green", "Blue"}});
   return topics;
 }
 
@@ -21,14 +24,20 @@ TEST(VoteOnTopicTest, StoresOneVoteForTheChosenDigit) {
   PollScreenSession s;
   s.WriteTopics(FiveTopics());
   // Topic 5; keys out of range at "Selection:"; 2; yes; no more.
-  s.Type("5\r" "40x\r" "2" "y" "n");
+  s.Type(
+      "5\r"
+      "40x\r"
+      "2"
+      "y"
+      "n");
   ASSERT_TRUE(s.Run([](PollApp& app) { VoteOnTopic(app); }));
   EXPECT_EQ(s.FileBytes("topic5.dat"), Vote("Jane Doe", '2'));
 
   const std::string& sent = s.Sent();
-  EXPECT_NE(sent.find(LineAt(12, 9, kColours.AnsiBlue + "(" + kColours.AnsiBold + kColours.AnsiCyan +
-                                        "2" + kColours.AnsiBlue + ") " + kColours.AnsiBold +
-                                        kColours.AnsiCyan + Padded("Green", 60))),
+  EXPECT_NE(sent.find(LineAt(12, 9,
+                             kColours.AnsiBlue + "(" + kColours.AnsiBold + kColours.AnsiCyan + "2" +
+                                 kColours.AnsiBlue + ") " + kColours.AnsiBold + kColours.AnsiCyan +
+                                 Padded("Green", 60))),
             std::string::npos);
   std::string rubOutTen;
   for (int i = 0; i < 10; ++i) rubOutTen += "\b \b";
@@ -43,11 +52,14 @@ TEST(VoteOnTopicTest, ACallerWhoVotedBeforeIsRefusedAndSeesTheListingAgain) {
   PollScreenSession s;
   s.WriteTopics(FiveTopics());
   s.WriteVotes(3, {{"Someone", '1'}, {"Jane Doe", '3'}});
-  s.Type("3\r" "k" "\r");
+  s.Type(
+      "3\r"
+      "k"
+      "\r");
   ASSERT_TRUE(s.Run([](PollApp& app) { VoteOnTopic(app); }));
   const std::string& sent = s.Sent();
-  const std::size_t refused = sent.find(
-      LineAt(18, 23, kColours.AnsiBold + kColours.AnsiCyan + "Sorry, you already voted on that one..."));
+  const std::size_t refused = sent.find(LineAt(
+      18, 23, kColours.AnsiBold + kColours.AnsiCyan + "Sorry, you already voted on that one..."));
   ASSERT_NE(refused, std::string::npos);
   EXPECT_NE(sent.find("Topic 1", refused), std::string::npos);  // listed again from topic 1
   EXPECT_EQ(s.FileBytes("topic3.dat"), Vote("Someone", '1') + Vote("Jane Doe", '3'));
@@ -60,7 +72,15 @@ TEST(VoteOnTopicTest, EntriesThatNameNoTopicAreAskedAgain) {
   topics.push_back({"Topic 7", {"A"}});
   s.WriteTopics(topics);
   // 0, -1, a letter and 9 are asked again; 07 is topic 7; declined; then a blank entry.
-  s.Type("0\r" "-1\r" "A\r" "9\r" "07\r" "1" "N" " \r");
+  s.Type(
+      "0\r"
+      "-1\r"
+      "A\r"
+      "9\r"
+      "07\r"
+      "1"
+      "N"
+      " \r");
   ASSERT_TRUE(s.Run([](PollApp& app) { VoteOnTopic(app); }));
   // Five entries, then the blank one after starting over.
   EXPECT_EQ(Occurrences(s.Sent(), "\x1b[18;33H" + kColours.AnsiHiGreen + "Which Topic?"), 6);
@@ -73,7 +93,12 @@ TEST(VoteOnTopicTest, EntriesThatNameNoTopicAreAskedAgain) {
 TEST(VoteOnTopicTest, NAtMoreStillTakesAnyTopicNumber) {
   PollScreenSession s;
   s.WriteNumberedTopics(12);
-  s.Type("n" "11\r" "1" "y" "N");
+  s.Type(
+      "n"
+      "11\r"
+      "1"
+      "y"
+      "N");
   ASSERT_TRUE(s.Run([](PollApp& app) { VoteOnTopic(app); }));
   EXPECT_EQ(s.Sent().find("11" + kColours.AnsiBlue + ") "), std::string::npos);  // never listed
   EXPECT_EQ(s.FileBytes("topic11.dat"), Vote("Jane Doe", '1'));
@@ -82,14 +107,19 @@ TEST(VoteOnTopicTest, NAtMoreStillTakesAnyTopicNumber) {
 TEST(VoteOnTopicTest, AVoteFromAnotherNodeWhileConfirmingIsNotDoubled) {
   PollScreenSession s;
   s.WriteTopics(FiveTopics());
-  s.Type("2\r" "1");
+  s.Type(
+      "2\r"
+      "1");
   // While the door waits at ", are you sure?", the same caller's vote lands from another node.
   bool otherNodeVoted = false;
   s.fakes.waiter.onWait = [&] {
     if (otherNodeVoted || s.Sent().find(", are you sure?") == std::string::npos) return;
     s.WriteVotes(2, {{"Jane Doe", '3'}});
     otherNodeVoted = true;
-    s.Type("y" "k" "\r");
+    s.Type(
+        "y"
+        "k"
+        "\r");
   };
   ASSERT_TRUE(s.Run([](PollApp& app) { VoteOnTopic(app); }));
   EXPECT_TRUE(otherNodeVoted);
@@ -101,7 +131,9 @@ TEST(VoteOnTopicTest, ATopicWithNoChoiceInUseGoesBackToTheListing) {
   PollScreenSession s;
   s.WriteTopics({{"Damaged", {}}, {"Fine", {"A"}}});
   // Any selection key would be refused for ever; the screen starts over instead.
-  s.Type("1\r" "\r");
+  s.Type(
+      "1\r"
+      "\r");
   ASSERT_TRUE(s.Run([](PollApp& app) { VoteOnTopic(app); }));
   EXPECT_EQ(s.Sent().find("Selection:"), std::string::npos);
   EXPECT_EQ(Occurrences(s.Sent(), "Which Topic?"), 2);

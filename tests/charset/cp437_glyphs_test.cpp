@@ -16,23 +16,25 @@ namespace {
 TEST(Cp437Glyphs, PrintableBytesMatchTheCharacterSetConverter) {
   for (int byte = 32; byte < 256; ++byte) {
     if (byte == 127) continue;
-    EXPECT_EQ(Cp437Glyph(static_cast<std::uint8_t>(byte)), testing::ConverterGlyph(static_cast<std::uint8_t>(byte)))
+    EXPECT_EQ(Cp437Glyph(static_cast<std::uint8_t>(byte)),
+              testing::ConverterGlyph(static_cast<std::uint8_t>(byte)))
         << "byte " << byte;
   }
 }
 
 TEST(Cp437Glyphs, ControlCodesShowAsTheirPictures) {
   const std::pair<int, char32_t> known[] = {
-      {0, U' '},       {1, U'\u263A'},  {2, U'\u263B'},  {3, U'\u2665'},  {4, U'\u2666'},
-      {7, U'\u2022'},  {8, U'\u25D8'},  {9, U'\u25CB'},  {10, U'\u25D9'}, {13, U'\u266A'},
-      {16, U'\u25BA'}, {24, U'\u2191'}, {26, U'\u2192'}, {27, U'\u2190'}, {31, U'\u25BC'},
+      {0, U' '},        {1, U'\u263A'},   {2, U'\u263B'},   {3, U'\u2665'},  {4, U'\u2666'},
+      {7, U'\u2022'},   {8, U'\u25D8'},   {9, U'\u25CB'},   {10, U'\u25D9'}, {13, U'\u266A'},
+      {16, U'\u25BA'},  {24, U'\u2191'},  {26, U'\u2192'},  {27, U'\u2190'}, {31, U'\u25BC'},
       {127, U'\u2302'}, {254, U'\u25A0'}, {255, U'\u00A0'},
   };
   for (const auto& [byte, glyph] : known) {
     EXPECT_EQ(Cp437Glyph(static_cast<std::uint8_t>(byte)), glyph) << "byte " << byte;
   }
   std::set<char32_t> pictures;
-  for (int byte = 1; byte < 32; ++byte) pictures.insert(Cp437Glyph(static_cast<std::uint8_t>(byte)));
+  for (int byte = 1; byte < 32; ++byte)
+    pictures.insert(Cp437Glyph(static_cast<std::uint8_t>(byte)));
   pictures.insert(Cp437Glyph(127));
   EXPECT_EQ(pictures.size(), 32u) << "two control codes share a picture";
   for (char32_t picture : pictures) EXPECT_GE(picture, 0x80u);
@@ -55,8 +57,8 @@ TEST(Cp437Glyphs, EveryGlyphTakesOneColumn) {
 TEST(Cp437Glyphs, TypedCharactersMapBackToBytes) {
   for (int byte = 0; byte < 256; ++byte) {
     if (byte == 127) continue;
-    const char32_t glyph = byte < 32 ? static_cast<char32_t>(byte)
-                                     : Cp437Glyph(static_cast<std::uint8_t>(byte));
+    const char32_t glyph =
+        byte < 32 ? static_cast<char32_t>(byte) : Cp437Glyph(static_cast<std::uint8_t>(byte));
     EXPECT_EQ(Cp437ByteOf(glyph), std::optional<std::uint8_t>(static_cast<std::uint8_t>(byte)))
         << "byte " << byte;
   }

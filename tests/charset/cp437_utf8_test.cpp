@@ -85,15 +85,27 @@ TEST(Utf8ToCp437, TypedText) {
       {"four bytes, beyond the PC set", "\xf0\x9f\x98\x80", "?"},
       {"a control code's picture never becomes the code", "\xe2\x98\xba\xe2\x86\x90\xe2\x8c\x82",
        "???"},
-      {"code page 437 text that is not UTF-8", "\x82t\x82 \x9c" "5", "\x82t\x82 \x9c" "5"},
+      {"code page 437 text that is not UTF-8",
+       "\x82t\x82 \x9c"
+       "5",
+       "\x82t\x82 \x9c"
+       "5"},
       {"code page 437 box drawing", "\xc9\xcd\xcd\xcd", "\xc9\xcd\xcd\xcd"},
-      {"a lone continuation byte", "a\x80" "b", "a\x80" "b"},
+      {"a lone continuation byte",
+       "a\x80"
+       "b",
+       "a\x80"
+       "b"},
       {"overlong two bytes", "\xc0\xaf\xc1\x81", "\xc0\xaf\xc1\x81"},
       {"overlong three bytes", "\xe0\x80\xaf", "\xe0\x80\xaf"},
       {"overlong four bytes", "\xf0\x8f\xbf\xbf", "\xf0\x8f\xbf\xbf"},
       {"a surrogate", "\xed\xa0\x80", "\xed\xa0\x80"},
       {"above U+10FFFF", "\xf4\x90\x80\x80\xf5\x80", "\xf4\x90\x80\x80\xf5\x80"},
-      {"broken after two bytes by a letter", "\xe2\x82" "A", "\xe2\x82" "A"},
+      {"broken after two bytes by a letter",
+       "\xe2\x82"
+       "A",
+       "\xe2\x82"
+       "A"},
       {"broken by the start of a new character", "\xc3\xc3\xa9", "\xc3\x82"},
       {"broken by a line end", "\xc3\r", "\xc3\r"},
       {"a start left at the end", "ok\xe2\x82", "ok\xe2\x82"},

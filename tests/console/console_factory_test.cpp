@@ -98,8 +98,9 @@ TEST(ConsoleFactory, UnknownTerminalTypeFallsBack) {
     screen.WriteCells(1, 1, type == nullptr ? "unset" : "unknown", 0x07);
     console->Present(screen);
     const char32_t first = type == nullptr ? U's' : U'k';
-    EXPECT_TRUE(terminal.WaitFor(
-        [&](const EmulatedScreen& s) { return s.At(1, 2).codePoint == U'n' && s.At(1, 3).codePoint == first; }));
+    EXPECT_TRUE(terminal.WaitFor([&](const EmulatedScreen& s) {
+      return s.At(1, 2).codePoint == U'n' && s.At(1, 3).codePoint == first;
+    }));
     console->Close();
   }
 }
@@ -180,9 +181,8 @@ TEST(ConsoleFactory, NoControllingTerminalMeansNoConsole) {
   if (child == 0) {
     if (setsid() < 0) _exit(10);  // a new session has no controlling terminal
     std::string error;
-    _exit(OpenConsole(kControlling, LineChoice{}, error)->Descriptor() == -1 && error.empty()
-              ? 0
-              : 11);
+    _exit(OpenConsole(kControlling, LineChoice{}, error)->Descriptor() == -1 && error.empty() ? 0
+                                                                                              : 11);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

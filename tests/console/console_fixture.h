@@ -34,8 +34,7 @@ inline termios ShellModes(int descriptor) {
 
 inline bool SameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] &&
-         a.c_cc[VTIME] == b.c_cc[VTIME];
+         a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
 }
 
 class ConsoleTest : public ::testing::Test {
@@ -88,7 +87,11 @@ inline int PaletteOf(int pcColour) {
 }
 
 inline ExpectedCell Expect(int row, int column, char32_t codePoint, std::uint8_t attribute) {
-  return {row, column, codePoint, PaletteOf(attribute & 0x0F), PaletteOf((attribute >> 4) & 7),
+  return {row,
+          column,
+          codePoint,
+          PaletteOf(attribute & 0x0F),
+          PaletteOf((attribute >> 4) & 7),
           (attribute & 0x80) != 0};
 }
 
@@ -105,15 +108,16 @@ inline std::string Differences(const EmulatedScreen& screen,
   int shown = 0;
   for (const ExpectedCell& e : expected) {
     const EmulatedCell seen = screen.At(e.row, e.column);
-    const bool same = seen.codePoint == e.codePoint &&
-                      (e.foreground == -3 || seen.foreground == e.foreground) &&
-                      seen.background == e.background && seen.blink == e.blink &&
-                      !seen.bold && !seen.reverse;
+    const bool same =
+        seen.codePoint == e.codePoint && (e.foreground == -3 || seen.foreground == e.foreground) &&
+        seen.background == e.background && seen.blink == e.blink && !seen.bold && !seen.reverse;
     if (same) continue;
     if (++shown > 8) break;
-    out += "(" + std::to_string(e.row) + "," + std::to_string(e.column) + ") expected " + CodePointText(e.codePoint) + " fg " + std::to_string(e.foreground) + " bg " +
-           std::to_string(e.background) + (e.blink ? " blink" : "") + ", shown " + CodePointText(seen.codePoint) + " fg " + std::to_string(seen.foreground) +
-           " bg " + std::to_string(seen.background) + (seen.blink ? " blink" : "") +
+    out += "(" + std::to_string(e.row) + "," + std::to_string(e.column) + ") expected " +
+           CodePointText(e.codePoint) + " fg " + std::to_string(e.foreground) + " bg " +
+           std::to_string(e.background) + (e.blink ? " blink" : "") + ", shown " +
+           CodePointText(seen.codePoint) + " fg " + std::to_string(seen.foreground) + " bg " +
+           std::to_string(seen.background) + (seen.blink ? " blink" : "") +
            (seen.bold ? " bold" : "") + (seen.reverse ? " reverse" : "") + "\n";
   }
   return out;

@@ -15,8 +15,8 @@
 
 #include "doorkit/platform/console_client.h"
 #include "doorkit/platform/console_socket.h"
-#include "doorkit/platform/sysop_console.h"
 #include "doorkit/platform/run_directory.h"
+#include "doorkit/platform/sysop_console.h"
 
 namespace pollwright {
 namespace {
@@ -73,8 +73,8 @@ class ConsoleHubTest : public ::testing::Test {
     std::thread door([&] {
       for (int i = 0; i < 200 && hub->WatcherCount() == 0; ++i) WaitAsTheDoorDoes();
     });
-    client = ConsoleClient::Connect(NodeSocketPath(runDirectory, "3"), ClientRole::kWatch, error,
-                                    stale);
+    client =
+        ConsoleClient::Connect(NodeSocketPath(runDirectory, "3"), ClientRole::kWatch, error, stale);
     door.join();
     EXPECT_TRUE(client) << error;
     return client;

@@ -17,7 +17,7 @@ TEST(ConsoleLayout, EachTerminalSizeShowsTheRowsThatFit) {
       {50, 132, 23, 24, 25, 80, false},  // larger: the top left
       {24, 80, 23, 0, 24, 80, false},    // the title row gives way to the status line
       {24, 100, 23, 0, 24, 80, false},
-      {23, 80, 0, 0, 0, 80, true},       // one row short: the note takes the last row
+      {23, 80, 0, 0, 0, 80, true},  // one row short: the note takes the last row
       {20, 60, 0, 0, 0, 60, true},
       {30, 79, 23, 24, 25, 79, true},
   };

@@ -106,7 +106,8 @@ TEST_F(RunDirectoryTest, ToolsLookInEveryDefaultPlaceOfTheKey) {
                                   std::filesystem::path(doorsDirectory).filename().string());
   EXPECT_NE(std::find(searched.begin(), searched.end(), doorsDirectory), searched.end());
   // A run directory named is the one place.
-  EXPECT_EQ(RunDirectoriesToSearch(ConsolePlace{base, door, "", ""}), std::vector<std::string>{base});
+  EXPECT_EQ(RunDirectoriesToSearch(ConsolePlace{base, door, "", ""}),
+            std::vector<std::string>{base});
 }
 
 TEST(RunDirectory, TheDefaultIsKeyedByTheDoorDirectory) {

@@ -23,9 +23,9 @@ TEST(ConsoleProtocol, ScreenDifferencesRebuildTheScreenTheDoorHas) {
   before.WriteCells(1, 1, "first row", 0x1F);
   before.WriteCells(25, 2, "Jane Doe", 0x1B);
   TextScreen now = before;
-  now.WriteCells(1, 7, "ROW", 0x4E);            // the middle of a row
-  now.WriteCells(12, 80, "\xFE", 0x8F);         // the last column, blinking
-  now.WriteCells(25, 72, " 44 min. ", 0x1B);    // the minutes field
+  now.WriteCells(1, 7, "ROW", 0x4E);          // the middle of a row
+  now.WriteCells(12, 80, "\xFE", 0x8F);       // the last column, blinking
+  now.WriteCells(25, 72, " 44 min. ", 0x1B);  // the minutes field
   now.SetVisibleCursor(12, 80);
 
   TextScreen watcher;
@@ -48,10 +48,18 @@ TEST(ConsoleProtocol, AScreenFrameOutsideTheGridOrCutShortChangesNothing) {
       {"no cursor", std::string("\x01", 1)},
       {"cursor row 0", std::string("\x00\x01", 2)},
       {"cursor column 81", std::string("\x01\x51", 2)},
-      {"run on row 26", std::string("\x01\x01\x1A\x01\x01" "A\x07", 7)},
+      {"run on row 26", std::string("\x01\x01\x1A\x01\x01"
+                                    "A\x07",
+                                    7)},
       {"run of no cells", std::string("\x01\x01\x01\x01\x00", 5)},
-      {"run past column 80", std::string("\x01\x01\x01\x50\x02" "A\x07" "B\x07", 9)},
-      {"run cut short", std::string("\x01\x01\x01\x01\x02" "A\x07" "B", 8)},
+      {"run past column 80", std::string("\x01\x01\x01\x50\x02"
+                                         "A\x07"
+                                         "B\x07",
+                                         9)},
+      {"run cut short", std::string("\x01\x01\x01\x01\x02"
+                                    "A\x07"
+                                    "B",
+                                    8)},
       {"run header cut short", std::string("\x01\x01\x01\x01", 4)},
   };
   for (const auto& c : cases) {
@@ -68,15 +76,27 @@ TEST(ConsoleProtocol, OnlyKeysAKeyboardCanGiveAreTaken) {
     std::string payload;
     bool taken;
   } cases[] = {
-      {std::string("\x00" "a", 2), true},
-      {std::string("\x00\x00\x3B", 3), true},   // F1
-      {std::string("\x01\x00\x2E", 3), true},   // Alt-C
-      {std::string("\x01" "a", 2), false},      // Alt on a character
+      {std::string("\x00"
+                   "a",
+                   2),
+       true},
+      {std::string("\x00\x00\x3B", 3), true},  // F1
+      {std::string("\x01\x00\x2E", 3), true},  // Alt-C
+      {std::string("\x01"
+                   "a",
+                   2),
+       false},                                  // Alt on a character
       {std::string("\x00\x00\x00", 3), false},  // NUL and no scan code
-      {std::string("\x00" "x;", 3), false},     // two characters
+      {std::string("\x00"
+                   "x;",
+                   3),
+       false},                                  // two characters
       {std::string("\x02\x00\x2E", 3), false},  // an Alt state that is no flag
       {std::string("\x00", 1), false},
-      {std::string("\x00" "abc", 4), false},
+      {std::string("\x00"
+                   "abc",
+                   4),
+       false},
   };
   for (const auto& c : cases) {
     const std::optional<KeyMessage> key = DecodeKey(c.payload);
@@ -99,11 +119,13 @@ TEST(ConsoleProtocol, FramesArriveWholeHoweverTheBytesAreCut) {
     while (std::optional<Frame> frame = reader.Next(error)) seen.push_back(frame->type);
   }
   EXPECT_TRUE(error.empty()) << error;
-  EXPECT_EQ(seen, (std::vector<FrameType>{FrameType::kHello, FrameType::kKey, FrameType::kShellDone}));
+  EXPECT_EQ(seen,
+            (std::vector<FrameType>{FrameType::kHello, FrameType::kKey, FrameType::kShellDone}));
 }
 
 TEST(ConsoleProtocol, AnUnknownTypeOrAnOverlongFrameIsAnErrorThatStays) {
-  for (const std::string& bytes : {std::string("\x63\x00\x00", 3), std::string("\x05\xFF\xFF", 3)}) {
+  for (const std::string& bytes :
+       {std::string("\x63\x00\x00", 3), std::string("\x05\xFF\xFF", 3)}) {
     FrameReader reader;
     std::string error;
     reader.Feed(bytes);

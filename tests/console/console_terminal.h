@@ -16,7 +16,6 @@
 
 #include "support/pseudo_terminal.h"
 
-
 namespace pollwright::testing {
 
 struct EmulatedCell {

@@ -58,7 +58,8 @@ TEST(ConsoleColours, FewerColoursStillShowEveryAttributeApart) {
     }
     screen.Set(3, 79, Cell{'$', 0x07});
     console->Present(screen);
-    ASSERT_TRUE(terminal.WaitFor([](const EmulatedScreen& s) { return s.At(3, 79).codePoint == U'$'; }));
+    ASSERT_TRUE(
+        terminal.WaitFor([](const EmulatedScreen& s) { return s.At(3, 79).codePoint == U'$'; }));
     terminal.With([&](const EmulatedScreen& s) {
       for (std::size_t i = 0; i < terminalCase.cells.size(); ++i) {
         const Shown& want = terminalCase.cells[i];

@@ -89,7 +89,8 @@ TEST_F(ConsoleTest, PresentSendsOnlyWhatChanged) {
 
   screen.SetVisibleCursor(20, 5);
   console->Present(screen);
-  ASSERT_TRUE(terminal.WaitFor([](const EmulatedScreen& s) { return CursorAt(s, 20, 5) && s.PenIsDefault(); }));
+  ASSERT_TRUE(terminal.WaitFor(
+      [](const EmulatedScreen& s) { return CursorAt(s, 20, 5) && s.PenIsDefault(); }));
   const std::size_t cursorOnly = terminal.BytesReceived() - whole - oneCell - afterUnchanged;
 
   EXPECT_GT(whole, 2000u);
@@ -102,11 +103,15 @@ TEST_F(ConsoleTest, PresentSendsOnlyWhatChanged) {
 // bell, line controls and the 8-bit CSI cannot clear, move, retitle or reset the console.
 TEST_F(ConsoleTest, ScreenBytesNeverActAsControlCodes) {
   TextScreen screen;
-  const std::string hostile = "\x1b[2J\x1b]2;owned\x07\x1b" "c\r\n\b\t\x0e\x9b" "1;1H";
+  const std::string hostile =
+      "\x1b[2J\x1b]2;owned\x07\x1b"
+      "c\r\n\b\t\x0e\x9b"
+      "1;1H";
   screen.WriteCells(1, 1, hostile, 0x07);
   screen.WriteCells(2, 1, "intact", 0x07);
   screen.SetVisibleCursor(3, 7);
-  const std::u32string glyphs = U"\u2190[2J\u2190]2;owned\u2022\u2190c\u266A\u25D9\u25D8\u25CB\u266B\u00A21;1H";
+  const std::u32string glyphs =
+      U"\u2190[2J\u2190]2;owned\u2022\u2190c\u266A\u25D9\u25D8\u25CB\u266B\u00A21;1H";
   std::vector<ExpectedCell> expected;
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
     expected.push_back(Expect(1, static_cast<int>(i) + 1, glyphs[i], 0x07));
@@ -120,9 +125,8 @@ TEST_F(ConsoleTest, ScreenBytesNeverActAsControlCodes) {
   const bool shown = terminal.WaitFor([&](const EmulatedScreen& s) {
     return Differences(s, expected).empty() && CursorAt(s, 3, 7);
   });
-  EXPECT_TRUE(shown) << terminal.With([&](const EmulatedScreen& s) {
-    return Differences(s, expected);
-  });
+  EXPECT_TRUE(shown) << terminal.With(
+      [&](const EmulatedScreen& s) { return Differences(s, expected); });
   terminal.With([](const EmulatedScreen& s) {
     EXPECT_EQ(s.Title(), "");
     const std::string& bytes = s.Received();

@@ -53,13 +53,22 @@ const KeyCase kKeys[] = {
     {"Alt-h", "\x1bh", Extended(35), -35, true},
     {"Alt-j", "\x1bj", Extended(36), -36, true},
     {"Alt-r", "\x1br", Extended(19), -19, true},
-    {"Alt-c", "\x1b" "c", Extended(46), -46, true},
+    {"Alt-c",
+     "\x1b"
+     "c",
+     Extended(46), -46, true},
     {"Alt-q", "\x1bq", Extended(16), -16, true},
     {"Alt-m", "\x1bm", Extended(50), -50, true},
     {"Alt-minus", "\x1b-", Extended(130), -130, true},
     {"Alt-equals", "\x1b=", Extended(131), -131, true},
-    {"Alt-1", "\x1b" "1", Extended(120), -120, true},
-    {"Alt-0", "\x1b" "0", Extended(129), -129, true},
+    {"Alt-1",
+     "\x1b"
+     "1",
+     Extended(120), -120, true},
+    {"Alt-0",
+     "\x1b"
+     "0",
+     Extended(129), -129, true},
     {"lone Esc", "\x1b", "\x1b", 27, false},
 };
 

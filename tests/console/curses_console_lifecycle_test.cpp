@@ -41,9 +41,8 @@ TEST_F(ConsoleTest, ShellGetsTheTerminalAsFoundAndResumeRedrawsEverything) {
 
   console->Resume();
   console->Present(screen);  // unchanged since before the shell: drawn whole all the same
-  EXPECT_TRUE(terminal.WaitFor([](const EmulatedScreen& s) {
-    return ShowsMarkedScreen(s) && s.AltScreen();
-  }));
+  EXPECT_TRUE(terminal.WaitFor(
+      [](const EmulatedScreen& s) { return ShowsMarkedScreen(s) && s.AltScreen(); }));
   EXPECT_FALSE(SameModes(Modes(), found));
 
   terminal.Type("k");

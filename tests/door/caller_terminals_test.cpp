@@ -86,7 +86,10 @@ TEST(CallerTerminals, TypingInUtf8IsStoredAsCodePage437CountedInItsCharacters) {
   std::string sixtyOneAccents;
   for (int i = 0; i < 61; ++i) sixtyOneAccents += "\xc3\xa9";
   ASSERT_TRUE(AddTopic(call, "Caf\xc3\xa9 ol\xc3\xa9 \xc2\xbd",
-                       {sixtyOneAccents, "\xe2\x82\xac" "5", "\xc9\xcd\xcd\xcd"}));
+                       {sixtyOneAccents,
+                        "\xe2\x82\xac"
+                        "5",
+                        "\xc9\xcd\xcd\xcd"}));
 
   EXPECT_EQ(visit.directory.Read("TOPICS.DAT"),
             TopicBytes(kCreator, "Caf\x82 ol\x82 \xab",
@@ -112,8 +115,7 @@ TEST(CallerTerminals, ACharacterSplitOverTheLineAndALoneStartAreRead) {
   ASSERT_TRUE(call.Send("\r", "Choice 2:"));
   ASSERT_TRUE(EndChoices(call));
   ASSERT_TRUE(call.Send("Y", kMenuDrawn));
-  EXPECT_EQ(visit.directory.Read("TOPICS.DAT"),
-            TopicBytes(kCreator, "Caf\x82 \xc9", {"\xc5"}));
+  EXPECT_EQ(visit.directory.Read("TOPICS.DAT"), TopicBytes(kCreator, "Caf\x82 \xc9", {"\xc5"}));
   EXPECT_TRUE(call.Leave());
 }
 
@@ -134,7 +136,8 @@ TEST(CallerTerminals, AUtf8CharacterIsOneKey) {
 TEST(CallerTerminals, Utf8CharsetSendsGlyphsToTheCallerAndLeavesTheConsoleAsItWas) {
   DoorDirectory directory("caller-utf8-out");
   PreparePollDirectory(directory);
-  directory.Write("title.dat", "\x1b[H\x1b[1;36m\xc9\xcd\xcd\xbb \x82t\x82 \xab\xfe FIRST TITLE SCREEN\r\n\x1a");
+  directory.Write("title.dat",
+                  "\x1b[H\x1b[1;36m\xc9\xcd\xcd\xbb \x82t\x82 \xab\xfe FIRST TITLE SCREEN\r\n\x1a");
   DoorOptions options;
   options.callerUtf8 = true;
   options.environment = {{"POLLWRIGHT_CHARSET", "utf8"}};

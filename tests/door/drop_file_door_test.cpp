@@ -56,8 +56,8 @@ std::string PcboardRecord() {
   };
   // Display, printer, page bell, alarm, sysop flag, error corrected, graphics.
   put(1, "-1 0-1 0 -1Y");
-  put(13, "A38400");  // node chat, speed to the modem
-  put(19, "9600 ");   // the caller's speed
+  put(13, "A38400");                    // node chat, speed to the modem
+  put(19, "9600 ");                     // the caller's speed
   put(24, std::string("\x8e\x00", 2));  // user record number
   put(26, "ANN-MARIE");
   put(41, "TULIPS");
@@ -74,9 +74,9 @@ std::string PcboardRecord() {
 
 // Where the door finds its caller.
 struct Line {
-  int serialPort = 0;      // a pseudo-terminal as POLLWRIGHT_COM<n>; 0: a socket instead
-  int descriptor = 3;      // the socket's descriptor number in the door
-  bool named = true;       // POLLWRIGHT_LINE_FD names the socket
+  int serialPort = 0;  // a pseudo-terminal as POLLWRIGHT_COM<n>; 0: a socket instead
+  int descriptor = 3;  // the socket's descriptor number in the door
+  bool named = true;   // POLLWRIGHT_LINE_FD names the socket
 };
 
 DoorOptions OptionsFor(const Line& line) {
@@ -125,9 +125,9 @@ std::string Padded(const std::string& text, std::size_t width) {
            row.substr(71, 9) == Padded(minutesField, 9);
   };
   if (door.WaitFor(shown)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "expected \"" << name << "\" at 2, \"" << connection << "\" at 42, \"" << minutesField
-         << "\" at 72 on row 25\n" << door.Sysop().Dump() << door.Errors();
+  return ::testing::AssertionFailure() << "expected \"" << name << "\" at 2, \"" << connection
+                                       << "\" at 42, \"" << minutesField << "\" at 72 on row 25\n"
+                                       << door.Sysop().Dump() << door.Errors();
 }
 
 // Whether the process holds a descriptor open on `file`.
@@ -168,24 +168,71 @@ void ExpectRemoteCall(const CallCase& c) {
 
 TEST(DropFileDoor, EachKindShowsItsCallerAndOpensTheLineItNames) {
   const CallCase cases[] = {
-      {"DORINFO", "dorinfo1.def", Fixture("dorinfo/DORINFO1.DEF"), "DORINFO1.DEF",
-       {.serialPort = 2}, "Mary O'Brien", "19200 BAUD,N,8,1", "45"},
+      {"DORINFO",
+       "dorinfo1.def",
+       Fixture("dorinfo/DORINFO1.DEF"),
+       "DORINFO1.DEF",
+       {.serialPort = 2},
+       "Mary O'Brien",
+       "19200 BAUD,N,8,1",
+       "45"},
       // Lower-case names on disk, an upper-case path in the configuration.
-      {"DOOR.SYS", "node1/door.sys", Fixture("node1/door.sys"), "NODE1/DOOR.SYS",
-       {.serialPort = 1}, "Mary O'Brien", "38400 Baud", "45"},
-      {"INFO.BBS", "INFO.BBS", WithLine(Fixture("info/INFO.BBS"), 3, "3"), "INFO.BBS",
-       {.serialPort = 3}, "Mary O'Brien", "9600", "60"},
-      {"CALLINFO.BBS", "callinfo.bbs", Fixture("callinfo/callinfo.bbs"), "CALLINFO.BBS",
-       {.serialPort = 2}, "Mary O'Brien", "2400 Baud", "45"},
-      {"SF...DAT", "SFDOORS.DAT", WithLine(Fixture("sf/SFDOORS.DAT"), 6, "7"), "SFDOORS.DAT",
-       {.serialPort = 7}, "Mary O'Brien", "2400 Baud", "45"},
-      {"CHAIN.TXT", "chain.txt", Fixture("chain/chain.txt"), "CHAIN.TXT", {.serialPort = 1},
-       "Mary O'Brien", "38400 Baud", "90"},
-      {"PCBOARD", "PCBOARD.SYS", PcboardRecord(), "PCBOARD.SYS", {.serialPort = 2},
-       "Ann-Marie Lee", "9600", "300"},
+      {"DOOR.SYS",
+       "node1/door.sys",
+       Fixture("node1/door.sys"),
+       "NODE1/DOOR.SYS",
+       {.serialPort = 1},
+       "Mary O'Brien",
+       "38400 Baud",
+       "45"},
+      {"INFO.BBS",
+       "INFO.BBS",
+       WithLine(Fixture("info/INFO.BBS"), 3, "3"),
+       "INFO.BBS",
+       {.serialPort = 3},
+       "Mary O'Brien",
+       "9600",
+       "60"},
+      {"CALLINFO.BBS",
+       "callinfo.bbs",
+       Fixture("callinfo/callinfo.bbs"),
+       "CALLINFO.BBS",
+       {.serialPort = 2},
+       "Mary O'Brien",
+       "2400 Baud",
+       "45"},
+      {"SF...DAT",
+       "SFDOORS.DAT",
+       WithLine(Fixture("sf/SFDOORS.DAT"), 6, "7"),
+       "SFDOORS.DAT",
+       {.serialPort = 7},
+       "Mary O'Brien",
+       "2400 Baud",
+       "45"},
+      {"CHAIN.TXT",
+       "chain.txt",
+       Fixture("chain/chain.txt"),
+       "CHAIN.TXT",
+       {.serialPort = 1},
+       "Mary O'Brien",
+       "38400 Baud",
+       "90"},
+      {"PCBOARD",
+       "PCBOARD.SYS",
+       PcboardRecord(),
+       "PCBOARD.SYS",
+       {.serialPort = 2},
+       "Ann-Marie Lee",
+       "9600",
+       "300"},
       // Comm type 2, handle 5: the BBS's socket at descriptor 5, named by nothing else.
-      {"DOOR32.SYS", "door32.sys", Fixture("door32/door32.sys"), "DOOR32.SYS",
-       {.serialPort = 0, .descriptor = 5, .named = false}, "Mary O'Brien", "38400 Baud (Fossil)",
+      {"DOOR32.SYS",
+       "door32.sys",
+       Fixture("door32/door32.sys"),
+       "DOOR32.SYS",
+       {.serialPort = 0, .descriptor = 5, .named = false},
+       "Mary O'Brien",
+       "38400 Baud (Fossil)",
        "45"},
   };
   for (const CallCase& c : cases) ExpectRemoteCall(c);
@@ -195,17 +242,32 @@ TEST(DropFileDoor, Door32SysChoosesTheLineItsHandleNames) {
   const std::string telnet = Fixture("door32/door32.sys");
   const CallCase cases[] = {
       // A serial connection handed on as a descriptor, like a telnet one.
-      {"comm type 1", "DOOR32.SYS", WithLine(WithLine(telnet, 1, "1"), 2, "6"), "DOOR32.SYS",
-       {.serialPort = 0, .descriptor = 6, .named = false}, "Mary O'Brien", "38400 Baud (Fossil)",
+      {"comm type 1",
+       "DOOR32.SYS",
+       WithLine(WithLine(telnet, 1, "1"), 2, "6"),
+       "DOOR32.SYS",
+       {.serialPort = 0, .descriptor = 6, .named = false},
+       "Mary O'Brien",
+       "38400 Baud (Fossil)",
        "45"},
       // The BBS's own POLLWRIGHT_LINE_FD wins over the handle in the file.
-      {"explicit descriptor wins", "DOOR32.SYS", telnet, "DOOR32.SYS",
-       {.serialPort = 0, .descriptor = 3, .named = true}, "Mary O'Brien", "38400 Baud (Fossil)",
+      {"explicit descriptor wins",
+       "DOOR32.SYS",
+       telnet,
+       "DOOR32.SYS",
+       {.serialPort = 0, .descriptor = 3, .named = true},
+       "Mary O'Brien",
+       "38400 Baud (Fossil)",
        "45"},
       // Comm type 0 on a door run with a line descriptor: the caller is on that descriptor.
-      {"comm type 0 with a line descriptor", "DOOR32.SYS", Fixture("local32/DOOR32.SYS"),
-       "DOOR32.SYS", {.serialPort = 0, .descriptor = 3, .named = true}, "John Sysop",
-       "0 Baud (Fossil)", "1440"},
+      {"comm type 0 with a line descriptor",
+       "DOOR32.SYS",
+       Fixture("local32/DOOR32.SYS"),
+       "DOOR32.SYS",
+       {.serialPort = 0, .descriptor = 3, .named = true},
+       "John Sysop",
+       "0 Baud (Fossil)",
+       "1440"},
   };
   for (const CallCase& c : cases) ExpectRemoteCall(c);
 }
@@ -245,8 +307,7 @@ TEST(DropFileDoor, LocalDropFilesGiveALocalSessionAndLeaveThePortAlone) {
   } cases[] = {
       {"INFO.BBS local flag", "INFO.BBS", WithLine(Fixture("info/INFO.BBS"), 5, "TRUE"),
        "Mary O'Brien", "60"},
-      {"DOOR32.SYS comm type 0", "DOOR32.SYS", Fixture("local32/DOOR32.SYS"), "John Sysop",
-       "1440"},
+      {"DOOR32.SYS comm type 0", "DOOR32.SYS", Fixture("local32/DOOR32.SYS"), "John Sysop", "1440"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -307,8 +368,9 @@ TEST(DropFileDoor, MissingOrUnrecognisedDropFileIsRefusedWithExitStatusZero) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     DropFileDoor setup(c.onDisk, dorinfo, c.configPath);
-    ExpectRefusal(setup, "ERROR: " + UpperCase(setup.dropFilePath) +
-                             " not found or BBS type not recognized", 0);
+    ExpectRefusal(
+        setup, "ERROR: " + UpperCase(setup.dropFilePath) + " not found or BBS type not recognized",
+        0);
   }
 }
 

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "support/door_process.h"
@@ -21,8 +21,8 @@ using namespace std::chrono_literals;
 
 // A COMSPEC that leaves a mark in the door directory when it runs.
 void WriteMarkingShell(const DoorDirectory& directory, DoorOptions& options) {
-  directory.Write("shell.sh", "#!/bin/sh\ntouch \"" + (directory.Path() / "shell-ran").string() +
-                                  "\"\n");
+  directory.Write("shell.sh",
+                  "#!/bin/sh\ntouch \"" + (directory.Path() / "shell-ran").string() + "\"\n");
   chmod((directory.Path() / "shell.sh").c_str(), 0755);
   options.environment.emplace_back("COMSPEC", (directory.Path() / "shell.sh").string());
 }
@@ -69,7 +69,9 @@ TEST(Launch, CallerOnTheDoorsOwnTerminalIsServedThereAndItsAltKeysAreOrdinaryInp
 
     // Alt-J, Alt-H, Alt-X, Alt-C, Alt-minus, Alt-equals and a few more, as a terminal sends
     // them; none of their letters is a menu choice.
-    door.CallerTypes("\x1bj\x1bh\x1bx\x1b" "c\x1b-\x1b=\x1bq\x1bz\x1bJ\x1bH\x1bX");
+    door.CallerTypes(
+        "\x1bj\x1bh\x1bx\x1b"
+        "c\x1b-\x1b=\x1bq\x1bz\x1bJ\x1bH\x1bX");
     door.CallerTypes("I");  // the information screen shows the keys still reach the menu
     ASSERT_TRUE(door.WaitForCaller("Fast Topic Access!")) << door.Caller().Dump();
     EXPECT_TRUE(door.Running());
@@ -117,9 +119,9 @@ TEST(Launch, ShellRunsOnlyOnTheTerminalOfASessionWithNoDropFile) {
       EXPECT_TRUE(door.WaitFor([&] { return directory.Exists("shell-ran"); }))
           << door.Caller().Dump();
       // Back from the shell once the status rows, cleared for it, are drawn again.
-      EXPECT_TRUE(door.WaitFor(
-          [&] { return door.Caller().RowText(25).find("Local Mode") != std::string::npos; }))
-          << door.Caller().Dump();
+      EXPECT_TRUE(door.WaitFor([&] {
+        return door.Caller().RowText(25).find("Local Mode") != std::string::npos;
+      })) << door.Caller().Dump();
     } else {
       EXPECT_TRUE(door.WaitForCaller("Shell not available here: name the console with --console"))
           << door.Caller().Dump();
@@ -159,9 +161,9 @@ TEST(Launch, HelpFitsEightyColumnsAndSaysWhereTheGuideIs) {
       EXPECT_LT(end - start, 80u) << printed.output.substr(start, end - start);
       start = end + 1;
     }
-    for (const char* named : {"--drop-file", "--node", "--path", "--line-fd", "--com",
-                              "--console", "--telnet", "--connect", "--run-dir", "--charset",
-                              "--version", "pollwright(1)", "README"}) {
+    for (const char* named :
+         {"--drop-file", "--node", "--path", "--line-fd", "--com", "--console", "--telnet",
+          "--connect", "--run-dir", "--charset", "--version", "pollwright(1)", "README"}) {
       EXPECT_NE(printed.output.find(named), std::string::npos) << named;
     }
   }
@@ -179,7 +181,8 @@ TEST(Launch, BadCommandLineAndSysopCommandsEndWithStatusTwoTouchingNothing) {
     std::string says;
   } cases[] = {
       {{"--no-such-option"}, "pollwright: --no-such-option: unknown option"},
-      {{"--line-fd", "socket"}, "pollwright: --line-fd: \"socket\" is not a descriptor number or stdio\n"},
+      {{"--line-fd", "socket"},
+       "pollwright: --line-fd: \"socket\" is not a descriptor number or stdio\n"},
       {{"--charset", "latin1"}, "pollwright: --charset: \"latin1\" is neither cp437 nor utf8\n"},
       {{"--node"}, "pollwright: --node: the option needs a value\n"},
       {{"watch", "--bogus"}, "pollwright watch: --bogus: unexpected argument\n"},
@@ -222,8 +225,9 @@ TEST(Launch, DropFileNodeAndDoorDirectoryFromTheCommandLine) {
                        (directory.Path() / "door.sys").string()};
   DoorProcess door(directory, options);
   ASSERT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN")) << door.Caller().Dump() << door.Errors();
-  EXPECT_TRUE(door.WaitFor([&] { return door.Sysop().RowText(25).find("Jane Doe") != std::string::npos; }))
-      << door.Sysop().Dump();
+  EXPECT_TRUE(door.WaitFor([&] {
+    return door.Sysop().RowText(25).find("Jane Doe") != std::string::npos;
+  })) << door.Sysop().Dump();
   door.HangUpLine();
   EXPECT_EQ(door.WaitForExit(), 0) << door.Errors();
 }

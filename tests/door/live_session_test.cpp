@@ -43,8 +43,9 @@ TEST(LiveSession, LocalSessionShowsTheStatusRowsAndEndsWithAltX) {
   DoorProcess door(directory, options);
 
   ASSERT_TRUE(door.WaitForSysop("FIRST TITLE SCREEN")) << door.Sysop().Dump() << door.Errors();
-  ASSERT_TRUE(door.WaitFor([&] { return door.Sysop().RowText(25).find("180 min.") != std::string::npos; }))
-      << door.Sysop().Dump();
+  ASSERT_TRUE(door.WaitFor([&] {
+    return door.Sysop().RowText(25).find("180 min.") != std::string::npos;
+  })) << door.Sysop().Dump();
   const std::string title = door.Sysop().RowText(24);
   EXPECT_EQ(title.substr(34, 11), " Pollwright") << door.Sysop().Dump();
   const std::string status = door.Sysop().RowText(25);
@@ -66,8 +67,9 @@ TEST(LiveSession, LostCarrierEndsTheCallWithExitCodeZero) {
   RemoteCall call("carrier");
   DoorProcess& door = *call.door;
   ASSERT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN")) << door.Caller().Dump() << door.Errors();
-  ASSERT_TRUE(door.WaitFor([&] { return door.Sysop().RowText(25).find("Jane Doe") != std::string::npos; }))
-      << door.Sysop().Dump();
+  ASSERT_TRUE(door.WaitFor([&] {
+    return door.Sysop().RowText(25).find("Jane Doe") != std::string::npos;
+  })) << door.Sysop().Dump();
   EXPECT_NE(door.Sysop().RowText(25).find("38400 Baud"), std::string::npos);
 
   door.HangUpLine();
@@ -85,8 +87,9 @@ TEST(LiveSession, SocketLineCarriesTheCallAndItsLoss) {
   DoorProcess& door = *call.door;
   ASSERT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN")) << door.Caller().Dump() << door.Errors();
   // The BBS's own connection: the status row says so.
-  ASSERT_TRUE(door.WaitFor([&] { return door.Sysop().RowText(25).find("(Fossil)") != std::string::npos; }))
-      << door.Sysop().Dump();
+  ASSERT_TRUE(door.WaitFor([&] {
+    return door.Sysop().RowText(25).find("(Fossil)") != std::string::npos;
+  })) << door.Sysop().Dump();
   door.HangUpLine();
   const std::optional<int> status = door.WaitForExit(5s);
   ASSERT_TRUE(status.has_value()) << door.Sysop().Dump();
@@ -157,7 +160,8 @@ TEST(LiveSession, IdleCallerIsWarnedThenDisconnected) {
 
 // The process a wrapper (faketime) started, or the process itself when it has no child.
 pid_t WrappedProcess(pid_t pid) {
-  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                         "/children");
   pid_t child = 0;
   return children >> child ? child : pid;
 }
@@ -230,7 +234,8 @@ long SystemCallsDuring(DoorProcess& door, const std::filesystem::path& summary,
     execlp("strace", "strace", "-c", "-o", summary.c_str(), "-p", pid.c_str(), nullptr);
     _exit(127);
   }
-  const bool attached = WaitUntil([&] { return TracerOf(door.Pid()) == tracer; }, [&] { door.Pump(); });
+  const bool attached =
+      WaitUntil([&] { return TracerOf(door.Pid()) == tracer; }, [&] { door.Pump(); });
   if (attached) work();
   kill(tracer, SIGINT);
   int status = 0;
@@ -262,7 +267,8 @@ TEST(LiveSession, AnEchoedKeyCostsAPollAReadAndAWrite) {
       const std::size_t before = door.CallerBytes().size();
       door.CallerTypes(i % 2 == 0 ? "x" : "\b");
       const std::string echo = i % 2 == 0 ? "x" : "\b \b";
-      ASSERT_TRUE(door.WaitFor([&] { return door.CallerBytes().find(echo, before) != std::string::npos; }));
+      ASSERT_TRUE(
+          door.WaitFor([&] { return door.CallerBytes().find(echo, before) != std::string::npos; }));
     }
   });
   ASSERT_GT(calls, 0) << "strace did not count";
@@ -315,8 +321,9 @@ TEST(LiveSession, ACallerOnTheControllingTerminalNeverGetsTheConsole) {
   // console must not be drawn (nor keys taken) on that terminal.
   DoorDirectory directory("ctty");
   directory.WriteScreens();
-  directory.Write("door32.sys", "2\r\n5\r\n38400\r\nTest BBS\r\n7\r\nJANE DOE\r\njane\r\n"
-                                "20\r\n45\r\n1\r\n1\r\n");
+  directory.Write("door32.sys",
+                  "2\r\n5\r\n38400\r\nTest BBS\r\n7\r\nJANE DOE\r\njane\r\n"
+                  "20\r\n45\r\n1\r\n1\r\n");
   directory.WriteConfig("JOHN SYSOP", "Welcome!", (directory.Path() / "DOOR32.SYS").string());
   DoorOptions options;
   options.line = LineKind::ControllingTerminal;

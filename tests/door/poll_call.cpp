@@ -55,7 +55,8 @@ std::string TopicBytes(std::string_view creator, std::string_view topic,
 std::string NumberedTopics(int count) {
   std::string bytes;
   for (int n = 1; n <= count; ++n) {
-    bytes += TopicBytes("Sam Seed", "Topic number " + std::to_string(n), {"Alpha", "Beta", "Gamma"});
+    bytes +=
+        TopicBytes("Sam Seed", "Topic number " + std::to_string(n), {"Alpha", "Beta", "Gamma"});
   }
   return bytes;
 }
@@ -91,8 +92,8 @@ std::string PollCall::TextAt(int row, int column, std::size_t length) {
   for (const Shown& shown : texts) {
     const std::string found = TextAt(shown.row, shown.column, shown.text.size());
     if (found == shown.text) continue;
-    missing += "at (" + std::to_string(shown.row) + ", " + std::to_string(shown.column) +
-               ") \"" + shown.text + "\" but \"" + found + "\"\n";
+    missing += "at (" + std::to_string(shown.row) + ", " + std::to_string(shown.column) + ") \"" +
+               shown.text + "\" but \"" + found + "\"\n";
   }
   if (missing.empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "expected " << missing << door_.Caller().Dump();

@@ -22,7 +22,8 @@ struct Step {
 
 ::testing::AssertionResult RunSteps(PollCall& call, const std::vector<Step>& steps) {
   for (const Step& step : steps) {
-    if (auto r = call.Send(step.keys, step.awaited); !r) return r << "after \"" << step.keys << "\"";
+    if (auto r = call.Send(step.keys, step.awaited); !r)
+      return r << "after \"" << step.keys << "\"";
   }
   return ::testing::AssertionSuccess();
 }
@@ -75,11 +76,11 @@ TEST(PollEdges, CallerWhoVotedOnAnEarlierCallIsRefused) {
   PollVisit visit("poll-voted-before", NumberedTopics(3));
   ASSERT_TRUE(visit.call.ReachMenu());
   ASSERT_TRUE(RunSteps(visit.call, {{"V", "Which Topic?"},
-                               {"3\r", "Selection:"},
-                               {"1", ", are you sure?"},
-                               {"y", "Vote on Another?"},
-                               {"y", "Which Topic?"},
-                               {"\r", kMenu}}));
+                                    {"3\r", "Selection:"},
+                                    {"1", ", are you sure?"},
+                                    {"y", "Vote on Another?"},
+                                    {"y", "Which Topic?"},
+                                    {"\r", kMenu}}));
   ASSERT_TRUE(visit.call.Leave());
   const std::string votes = visit.directory.Read("topic3.dat");
   ASSERT_EQ(votes, VoteBytes("Jane Doe", '1'));
@@ -162,9 +163,8 @@ TEST(PollEdges, ElevenTopicsArePagedAtMore) {
   PollVisit visit("poll-more", NumberedTopics(11));
   PollCall& call = visit.call;
   ASSERT_TRUE(call.ReachMenu());
-  const std::vector<Shown> firstPage = {{8, 6, "( 1) Topic number 1"},
-                                        {17, 6, "(10) Topic number 10"},
-                                        {18, 35, "More?(Y/N)"}};
+  const std::vector<Shown> firstPage = {
+      {8, 6, "( 1) Topic number 1"}, {17, 6, "(10) Topic number 10"}, {18, 35, "More?(Y/N)"}};
 
   // Y shows the last topic on a page of its own, then the key prompt.
   ASSERT_TRUE(call.Send("L", "More?(Y/N)"));

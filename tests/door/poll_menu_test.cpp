@@ -12,11 +12,12 @@ namespace {
 
 // What rows 7 to 18, columns 5 to 76, show when only the menu lines are drawn there.
 std::string MenuWorkAreaRow(int row) {
-  const char* lines[] = {"(A)dd A Topic", "(V)ote On A Topic", "(S)ee Graph Of Votes",
-                         "(I)nfo About This Program", "(L)ist Current Topics",
-                         "(R)eturn To BBS..."};
+  const char* lines[] = {"(A)dd A Topic",         "(V)ote On A Topic",
+                         "(S)ee Graph Of Votes",  "(I)nfo About This Program",
+                         "(L)ist Current Topics", "(R)eturn To BBS..."};
   std::string text(72, ' ');
-  if (row % 2 == 1) text.replace(25, std::string(lines[(row - 7) / 2]).size(), lines[(row - 7) / 2]);
+  if (row % 2 == 1)
+    text.replace(25, std::string(lines[(row - 7) / 2]).size(), lines[(row - 7) / 2]);
   return text;
 }
 
@@ -26,7 +27,7 @@ TEST(PollMenu, LowerCaseKeysChooseTheirScreens) {
     const char* shown;
     const char* back;
   } cases[] = {
-      {"a", "Add a new topic?", "n"}, {"v", "Which Topic?", "\r"}, {"s", "Which One?", "\r"},
+      {"a", "Add a new topic?", "n"}, {"v", "Which Topic?", "\r"},  {"s", "Which One?", "\r"},
       {"i", "Features:", " "},        {"l", "Press a key...", " "},
   };
   PollVisit visit("poll-menu-keys", NumberedTopics(1));
@@ -78,8 +79,10 @@ TEST(PollMenu, OnlyTheResultsScreenSendsTheMenuBackgroundAgain) {
     const char* shown;
     const char* back;
   } cases[] = {
-      {"L", "Press a key...", " "}, {"A", "Add a new topic?", "N"},
-      {"I", "Features:", " "},      {"V", "Which Topic?", "\r"},
+      {"L", "Press a key...", " "},
+      {"A", "Add a new topic?", "N"},
+      {"I", "Features:", " "},
+      {"V", "Which Topic?", "\r"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
@@ -120,7 +123,9 @@ TEST(PollMenu, MissingOrEmptyScreenFileIsNamedAndTheCallGoesOn) {
     const char* file;
     bool empty;  // present but empty, else missing
     int stage;
-  } cases[] = {{"title.dat", false, 0}, {"title2.dat", true, 1}, {"main.dat", false, 2},
+  } cases[] = {{"title.dat", false, 0},
+               {"title2.dat", true, 1},
+               {"main.dat", false, 2},
                {"main.dat", true, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + (c.empty ? " empty" : " missing"));

@@ -80,8 +80,8 @@ TEST(PollNodes, TopicsAddedAtOnceOnTwoNodesAreBothStoredWhole) {
   // Each node lists both topics.
   for (PollCall* call : {&ann, &bob}) {
     ASSERT_TRUE(call->Send("L", "Press a key..."));
-    EXPECT_TRUE(call->Shows({{8, 6, "( 1) " + topics.substr(30, 14)},
-                             {9, 6, "( 2) " + topics.substr(455 + 30, 14)}}));
+    EXPECT_TRUE(call->Shows(
+        {{8, 6, "( 1) " + topics.substr(30, 14)}, {9, 6, "( 2) " + topics.substr(455 + 30, 14)}}));
     ASSERT_TRUE(call->Send(" ", kMenuDrawn));
     EXPECT_TRUE(call->Leave());
   }
@@ -113,7 +113,8 @@ TEST(PollNodes, VotesCastAtOnceOnTwoNodesAreBothStored) {
   ASSERT_TRUE(ann.Send("N", kMenuDrawn));
   ASSERT_TRUE(ann.Send("S", "Which One?"));
   ASSERT_TRUE(ann.Send("1\r", "View Another Topic?"));
-  EXPECT_TRUE(ann.Shows({{6, 1, " 50 %"}, {7, 1, " 50 %"}, {15, 25, "2 Voters Voted on This Topic."}}));
+  EXPECT_TRUE(
+      ann.Shows({{6, 1, " 50 %"}, {7, 1, " 50 %"}, {15, 25, "2 Voters Voted on This Topic."}}));
   ASSERT_TRUE(ann.Send("N", kMenuDrawn));
   ASSERT_TRUE(bob.Send("N", kMenuDrawn));
   EXPECT_TRUE(ann.Leave());

@@ -136,9 +136,8 @@ TEST(PollPageBrowser, OnAPhonesScreenEachBarIsFilledAsFarAsItsShare) {
   WritePoll(dir);
   dir.Write("topic3.dat", "");
   const std::filesystem::path page = dir.Path() / "results.html";
-  const ProgramResult exported =
-      RunPollTool({"-p", dir.Path().string(), "export", "--format", "html", "-o", page.string()},
-                  dir.Path());
+  const ProgramResult exported = RunPollTool(
+      {"-p", dir.Path().string(), "export", "--format", "html", "-o", page.string()}, dir.Path());
   ASSERT_EQ(exported.exitStatus, 0) << exported.errors;
   const std::filesystem::path shot = dir.Path() / "phone.png";
   Browse(page, {"--hide-scrollbars", "--force-device-scale-factor=1", "--window-size=412,900",
@@ -159,7 +158,7 @@ TEST(PollPageBrowser, TheCsvAndJsonOfTheSamePollCarryTheTextAsUtf8) {
       RunPollTool({"-p", dir.Path().string(), "export", "--format", "csv"}, dir.Path());
   ASSERT_EQ(csv.exitStatus, 0) << csv.errors;
   EXPECT_NE(csv.output.find("1,\"Caf\u00e9 <b>\"\"quoted\"\", & more</b>\",Zo\u00eb,open,,3,1,"
-                         "\"Yes, <i>sure</i>\",2,67\r\n"),
+                            "\"Yes, <i>sure</i>\",2,67\r\n"),
             std::string::npos)
       << csv.output;
   EXPECT_EQ(csv.output.find("Buy"), std::string::npos);

@@ -53,9 +53,8 @@ TEST(PollRoundTrip, AddListVoteAndResultsAsOneCaller) {
                           {15, 9, std::string(20, ' ')}}));
   ASSERT_TRUE(call.Send("Y", kMenuDrawn));
 
-  const std::string topicRecord = Padded("Jane Doe", 30) + Padded(kTopic, 65) +
-                                  Padded("Yes", 60) + Padded("No", 60) + Padded("Not sure", 60) +
-                                  std::string(180, ' ');
+  const std::string topicRecord = Padded("Jane Doe", 30) + Padded(kTopic, 65) + Padded("Yes", 60) +
+                                  Padded("No", 60) + Padded("Not sure", 60) + std::string(180, ' ');
   ASSERT_EQ(topicRecord.size(), 455u);
   EXPECT_EQ(directory.Read("TOPICS.DAT"), topicRecord);
 

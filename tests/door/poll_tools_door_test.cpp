@@ -27,7 +27,8 @@ namespace {
   }
   return ::testing::AssertionFailure()
          << ::testing::PrintToString(words) << " ended with "
-         << (run.exitStatus ? std::to_string(*run.exitStatus) : std::string("no exit")) << "\nout:\n"
+         << (run.exitStatus ? std::to_string(*run.exitStatus) : std::string("no exit"))
+         << "\nout:\n"
          << run.output << "errors:\n"
          << run.errors;
 }
@@ -206,8 +207,8 @@ TEST(PollToolsDoor, ClosingWaitsForAVoteBeingStored) {
   lock.l_whence = SEEK_SET;
   ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
   for (const char* action : {"close", "hide"}) {
-    const ProgramResult held = RunPollTool(
-        {"-p", dir.Path().string(), action, "1", "--lock-wait", "1"}, dir.Path());
+    const ProgramResult held =
+        RunPollTool({"-p", dir.Path().string(), action, "1", "--lock-wait", "1"}, dir.Path());
     EXPECT_EQ(held.exitStatus, 1) << held.output;
     EXPECT_NE(held.errors.find("topic1.dat: another program keeps it locked"), std::string::npos)
         << held.errors;

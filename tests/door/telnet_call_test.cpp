@@ -72,8 +72,9 @@ const DoorDirectory& WithFFBytes(const DoorDirectory& directory) {
 
 class ReplayedClient : public ::testing::TestWithParam<const char*> {
  protected:
-  ReplayedClient() : directory_("telnet-replay"), call_(WithFFBytes(directory_), "JANE DOE",
-                                                        "DOOR.SYS", true, TelnetSocket()) {}
+  ReplayedClient()
+      : directory_("telnet-replay"),
+        call_(WithFFBytes(directory_), "JANE DOE", "DOOR.SYS", true, TelnetSocket()) {}
   DoorDirectory directory_;
   PollCall call_;
 };
@@ -90,8 +91,9 @@ TEST_P(ReplayedClient, ReachesEveryScreenWithEachKeyOnceAndFFWhole) {
     // The door has read the client's offers once it answers them: terminal type and window size
     // taken (and the type asked for), the rest refused.
     const std::string answers = "\xff\xfd\x18\xff\xfa\x18\x01\xff\xf0\xff\xfd\x1f"s;
-    ASSERT_TRUE(door.WaitFor([&] { return door.CallerCommands().find(answers) != std::string::npos; }))
-        << door.CallerCommands().size();
+    ASSERT_TRUE(door.WaitFor([&] {
+      return door.CallerCommands().find(answers) != std::string::npos;
+    })) << door.CallerCommands().size();
   }
   EXPECT_FALSE(door.Caller().Contains("SECOND TITLE SCREEN")) << "a command was taken as a key";
   EXPECT_NE(door.CallerBytes().find("[\xff\xff\xfb\x01]"), std::string::npos) << "doubled";

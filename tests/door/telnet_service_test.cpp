@@ -54,8 +54,8 @@ void Exec(std::vector<std::string> command) {
 pid_t StartService(const DoorDirectory& directory) {
   const std::string dir = directory.Path().string();
   const std::string errors = dir + "/.service-stderr";
-  const std::string door = std::string(POLLWRIGHT_BINARY) + " --telnet --line-fd stdio -p " +
-                           dir + " " + dir + "/DOOR32.SYS";
+  const std::string door = std::string(POLLWRIGHT_BINARY) + " --telnet --line-fd stdio -p " + dir +
+                           " " + dir + "/DOOR32.SYS";
   const pid_t pid = fork();
   if (pid != 0) return pid;
   setsid();
@@ -119,8 +119,9 @@ void WriteServiceDirectory(const DoorDirectory& directory) {
   directory.Write("title.dat", "\x1b[1;36mFIRST TITLE SCREEN [\xff\xfb\x01]\r\n\x1a");
   directory.Write("TOPICS.DAT", TopicBytes("Sam Seed", "Price \xff 5", {"Yes", "No"}));
   // The one caller of a service without log-in.
-  directory.Write("DOOR32.SYS", "2\r\n0\r\n38400\r\nPollwright telnet service\r\n1\r\nGuest\r\n"
-                                "Guest\r\n10\r\n60\r\n1\r\n1\r\n");
+  directory.Write("DOOR32.SYS",
+                  "2\r\n0\r\n38400\r\nPollwright telnet service\r\n1\r\nGuest\r\n"
+                  "Guest\r\n10\r\n60\r\n1\r\n1\r\n");
 }
 
 TEST(TelnetService, TheTelnetClientMeetsTheDoorInCharacterModeWithoutLocalEcho) {

@@ -160,7 +160,9 @@ TEST(Watch, AltCFromTheWatcherOpensAChatTheCallerSeesAndItOutlivesTheWatcher) {
   ASSERT_TRUE(call.door->WaitForCaller("FIRST TITLE SCREEN")) << call.door->Errors();
   auto watcher = call.Watch();
   ASSERT_TRUE(watcher->WaitForText("FIRST TITLE SCREEN")) << watcher->Screen().Dump();
-  watcher->Types("\x1b" "c");  // Alt-C
+  watcher->Types(
+      "\x1b"
+      "c");  // Alt-C
   ASSERT_TRUE(call.door->WaitForCaller("Sysop Chat Mode Entered...")) << call.door->Caller().Dump();
   EXPECT_TRUE(watcher->WaitForText("ESC to End Chat Mode")) << watcher->Screen().Dump();
   watcher->Types("hello caller");
@@ -169,7 +171,9 @@ TEST(Watch, AltCFromTheWatcherOpensAChatTheCallerSeesAndItOutlivesTheWatcher) {
   EXPECT_TRUE(watcher->WaitForText("hi sysop")) << watcher->Screen().Dump();
 
   // The sysop's watcher goes away mid-chat: the chat goes on until a sysop ends it.
-  watcher->Types("\x1b" "d");
+  watcher->Types(
+      "\x1b"
+      "d");
   EXPECT_EQ(watcher->WaitForExit(), 0);
   call.door->CallerTypes(" still here");
   ASSERT_TRUE(call.door->WaitForCaller("hi sysop still here")) << call.door->Caller().Dump();
@@ -185,7 +189,9 @@ TEST(Watch, DetachLeavesTheCallRunningAndTheTerminalAsItWas) {
   auto watcher = call.Watch();
   ASSERT_TRUE(watcher->WaitForText("FIRST TITLE SCREEN")) << watcher->Screen().Dump();
   EXPECT_FALSE(SameModes(watcher->Modes(), watcher->ModesAtStart())) << "raw while watching";
-  watcher->Types("\x1b" "d");  // Alt-D
+  watcher->Types(
+      "\x1b"
+      "d");  // Alt-D
   EXPECT_EQ(watcher->WaitForExit(), 0);
   EXPECT_TRUE(watcher->Screen().Contains("Detached from node")) << watcher->Screen().Dump();
   EXPECT_TRUE(SameModes(watcher->Modes(), watcher->ModesAtStart()));
@@ -238,7 +244,8 @@ TEST(Watch, WithoutANodeTheOnlyRunningNodeIsWatched) {
   missing.arguments = {"9"};
   auto nobody = call.Watch(missing);
   EXPECT_EQ(nobody->WaitForExit(), 1);
-  EXPECT_TRUE(nobody->Screen().Contains("No door is running on node 9.")) << nobody->Screen().Dump();
+  EXPECT_TRUE(nobody->Screen().Contains("No door is running on node 9."))
+      << nobody->Screen().Dump();
 }
 
 // With several nodes running, `nodes` lists each and a watcher asks which one to watch.
@@ -275,8 +282,8 @@ TEST(Watch, ASecondDoorOnARunningNodeNamesTheFirstAndAKilledDoorsSocketIsTakenOv
   DoorDirectory sameDoor("unused");
   DoorOptions options;
   options.console = false;
-  options.arguments = {"-n", "5", "-p", first.directory.Path().string(), "--run-dir",
-                       first.RunDirectory()};
+  options.arguments = {
+      "-n", "5", "-p", first.directory.Path().string(), "--run-dir", first.RunDirectory()};
   DoorProcess second(sameDoor, options);
   ASSERT_TRUE(second.WaitForCaller("FIRST TITLE SCREEN")) << second.Errors();
   EXPECT_NE(second.Errors().find("Node 5 is already served by another door (process " +
@@ -340,8 +347,9 @@ TEST(Watch, AnotherUsersConnectionIsRefused) {
 // does meanwhile falls between two of the watcher's steps. A leak check cannot run in a
 // traced process, so a sanitized watcher is told to leave it out.
 std::vector<std::string> PausedAfterEach(const std::string& call) {
-  return {"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0", "/usr/bin/strace", "-o", "/dev/null",
-          "-e", "inject=" + call + ":delay_exit=200000"};
+  return {
+      "/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0",          "/usr/bin/strace", "-o", "/dev/null",
+      "-e",           "inject=" + call + ":delay_exit=200000"};
 }
 
 // The door refuses before the watcher has sent its hello: the refusal is still what it says.
@@ -378,7 +386,9 @@ TEST(Watch, AResizeBetweenTheWatchersWaitsIsDrawn) {
   watcher->Resize(25, 80);
   EXPECT_TRUE(watcher->WaitFor([&] { return !RowHas(sysop, 20, "Terminal 60x20"); }))
       << sysop.Dump();
-  watcher->Types("\x1b" "d");  // Alt-D: the watcher ends on its own
+  watcher->Types(
+      "\x1b"
+      "d");  // Alt-D: the watcher ends on its own
   EXPECT_EQ(watcher->WaitForExit(), 0);
 }
 
@@ -410,7 +420,8 @@ TEST(Watch, ASmallTerminalSaysWhatItNeedsAndARedrawFollowsAResize) {
   // The emulator in the test keeps its 60 x 20; the watcher draws for 80 x 25 and the rows
   // that fit show the caller's screen without the note.
   watcher->Resize(25, 80);
-  EXPECT_TRUE(watcher->WaitFor([&] { return !RowHas(sysop, 20, "Terminal 60x20"); })) << sysop.Dump();
+  EXPECT_TRUE(watcher->WaitFor([&] { return !RowHas(sysop, 20, "Terminal 60x20"); }))
+      << sysop.Dump();
 }
 
 // A door with a terminal console and a watcher: both show the same screen, cell for cell
@@ -427,7 +438,9 @@ TEST(Watch, TheTerminalConsoleAndAWatcherShowTheSameScreen) {
   WatcherOptions options;
   options.arguments = {"pid" + std::to_string(door.Pid())};
   WatcherProcess watcher(directory.Path(), directory.RuntimePath(), options);
-  door.SysopTypes("\x1b" "c");  // Alt-C on the terminal console
+  door.SysopTypes(
+      "\x1b"
+      "c");  // Alt-C on the terminal console
   ASSERT_TRUE(door.WaitForSysop("ESC to End Chat Mode")) << door.Sysop().Dump();
   ASSERT_TRUE(watcher.WaitForText("ESC to End Chat Mode")) << watcher.Screen().Dump();
   watcher.Types("from the watcher");
@@ -444,10 +457,12 @@ TEST(Watch, TheTerminalConsoleAndAWatcherShowTheSameScreen) {
     return watcher.Screen().CursorRow() == door.Sysop().CursorRow() &&
            watcher.Screen().CursorColumn() == door.Sysop().CursorColumn();
   };
-  EXPECT_TRUE(WaitUntil(same, [&] {
-    door.Pump(std::chrono::milliseconds(5));
-    watcher.Pump(std::chrono::milliseconds(5));
-  })) << door.Sysop().Dump() << watcher.Screen().Dump();
+  EXPECT_TRUE(WaitUntil(same,
+                        [&] {
+                          door.Pump(std::chrono::milliseconds(5));
+                          watcher.Pump(std::chrono::milliseconds(5));
+                        }))
+      << door.Sysop().Dump() << watcher.Screen().Dump();
   EXPECT_EQ(watcher.Screen().At(25, 2).background, door.Sysop().At(25, 2).background);
 }
 
@@ -460,7 +475,9 @@ TEST(Watch, ANamedConsoleResizedTo80x24ShowsTheStatusLineOnItsLastRow) {
   ASSERT_TRUE(door.WaitFor([&] { return RowHas(door.Sysop(), 25, "Jane Doe"); }))
       << door.Sysop().Dump() << door.Errors();
   door.ResizeConsole(24, 80);
-  door.SysopTypes("\x1b" "q");  // Alt-Q: a key that does nothing
+  door.SysopTypes(
+      "\x1b"
+      "q");  // Alt-Q: a key that does nothing
   EXPECT_TRUE(door.WaitFor([&] { return RowHas(door.Sysop(), 24, "Jane Doe"); }))
       << door.Sysop().Dump();
 }
@@ -470,13 +487,17 @@ TEST(Watch, AltJFromAWatcherRunsTheShellOnTheWatchersTerminal) {
   ASSERT_TRUE(call.door->WaitForCaller("FIRST TITLE SCREEN")) << call.door->Errors();
   const std::string marker = (call.directory.RuntimePath() / "watcher-shell").string();
   call.directory.Write("shell.sh", "#!/bin/sh\necho ran > '" + marker + "'\n");
-  std::filesystem::permissions(call.directory.Path() / "shell.sh", std::filesystem::perms::owner_all);
+  std::filesystem::permissions(call.directory.Path() / "shell.sh",
+                               std::filesystem::perms::owner_all);
   WatcherOptions options;
   options.environment = {{"COMSPEC", (call.directory.Path() / "shell.sh").string()}};
   auto watcher = call.Watch(options);
   ASSERT_TRUE(watcher->WaitForText("FIRST TITLE SCREEN")) << watcher->Screen().Dump();
-  watcher->Types("\x1b" "j");  // Alt-J
-  ASSERT_TRUE(call.door->WaitForCaller("The Sysop has shelled to DOS...")) << call.door->Caller().Dump();
+  watcher->Types(
+      "\x1b"
+      "j");  // Alt-J
+  ASSERT_TRUE(call.door->WaitForCaller("The Sysop has shelled to DOS..."))
+      << call.door->Caller().Dump();
   ASSERT_TRUE(call.door->WaitForCaller("The Sysop has Returned from DOS, Thanks for Waiting!"))
       << call.door->Caller().Dump();
   EXPECT_TRUE(std::filesystem::exists(marker)) << "the watcher's own COMSPEC ran";
@@ -514,7 +535,9 @@ TEST(Watch, GarbageFloodsAndStalledWatchersNeverHoldTheCallUp) {
 
   RawPeer badKey(path);
   badKey.Send(EncodeFrame(FrameType::kHello, EncodeHello(ClientRole::kWatch)));
-  badKey.Send(EncodeFrame(FrameType::kKey, std::string("\x01" "a", 2)));  // Alt on a character
+  badKey.Send(EncodeFrame(FrameType::kKey, std::string("\x01"
+                                                       "a",
+                                                       2)));  // Alt on a character
   EXPECT_TRUE(badKey.ClosedByDoor());
 
   call.door->CallerTypes("  ");

@@ -51,8 +51,7 @@ inline void ExpectReaderCases(DropFileKind kind, const Lines& base,
                               const std::vector<ReaderCase>& cases) {
   for (const ReaderCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectFields(ReadDropFileLines(kind, WithChanges(base, c.changes)), c.expected,
-                 c.descriptor);
+    ExpectFields(ReadDropFileLines(kind, WithChanges(base, c.changes)), c.expected, c.descriptor);
   }
 }
 

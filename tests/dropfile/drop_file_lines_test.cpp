@@ -24,9 +24,18 @@ TEST(DropFileLineSplitting, LineEnds) {
       {"one empty line", "\r\n", {""}},
       {"CR inside a line kept", "a\rb\r\n", {"a\rb"}},
       {"spaces kept", "  Mary  \r\n", {"  Mary  "}},
-      {"Ctrl-Z ends the text", "a\r\nb\r\n\x1a" "c\r\n", {"a", "b"}},
-      {"Ctrl-Z inside a line", "a\r\nb\x1a" "c\r\nd\r\n", {"a", "b"}},
-      {"Ctrl-Z first", "\x1a" "a\r\n", {}},
+      {"Ctrl-Z ends the text",
+       "a\r\nb\r\n\x1a"
+       "c\r\n",
+       {"a", "b"}},
+      {"Ctrl-Z inside a line",
+       "a\r\nb\x1a"
+       "c\r\nd\r\n",
+       {"a", "b"}},
+      {"Ctrl-Z first",
+       "\x1a"
+       "a\r\n",
+       {}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TextFileLines(c.text, LastLineCr::Dropped), c.expected) << c.name;

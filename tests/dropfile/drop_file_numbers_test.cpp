@@ -55,16 +55,11 @@ TEST(DropFileNumbers, DivisionDropsTheRemainderTowardZero) {
     const char* line;
     const char* expected;
   } cases[] = {
-      {"5400", "90"},
-      {"59", "0"},
-      {"60", "1"},
-      {"119", "1"},
-      {"-59", "0"},
-      {"-60", "-1"},
-      {"-90", "-1"},
-      {"-120", "-2"},
-      {"0", "0"},
-      {"600000000000000000000", "10000000000000000000"},
+      {"5400", "90"}, {"59", "0"},
+      {"60", "1"},    {"119", "1"},
+      {"-59", "0"},   {"-60", "-1"},
+      {"-90", "-1"},  {"-120", "-2"},
+      {"0", "0"},     {"600000000000000000000", "10000000000000000000"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DecimalText(DivideDroppingRemainder(RoundedLeadingNumber(c.line), 60)), c.expected)

@@ -47,19 +47,26 @@ TEST(PcboardReader, FieldsByPosition) {
     std::string record;
     CallerFields expected;
   } cases[] = {
-      {"as written", Record('Y', "9600 ", "MARY O'BRIEN", 45, 0, '2'),
+      {"as written",
+       Record('Y', "9600 ", "MARY O'BRIEN", 45, 0, '2'),
        {"MARY O'BRIEN", "9600", "2", "1", "45"}},
-      {"no graphics", Record('N', "9600 ", "MARY O'BRIEN", 45, 0, '2'),
+      {"no graphics",
+       Record('N', "9600 ", "MARY O'BRIEN", 45, 0, '2'),
        {"MARY O'BRIEN", "9600", "2", "", "45"}},
-      {"graphics only for Y", Record('y', "9600 ", "MARY O'BRIEN", 45, 0, '2'),
+      {"graphics only for Y",
+       Record('y', "9600 ", "MARY O'BRIEN", 45, 0, '2'),
        {"MARY O'BRIEN", "9600", "2", "", "45"}},
-      {"five-digit speed", Record('Y', "14400", "MARY O'BRIEN", 45, 0, '2'),
+      {"five-digit speed",
+       Record('Y', "14400", "MARY O'BRIEN", 45, 0, '2'),
        {"MARY O'BRIEN", "14400", "2", "1", "45"}},
-      {"local", Record('Y', "LOCAL", "MARY O'BRIEN", 45, 0, '0'),
+      {"local",
+       Record('Y', "LOCAL", "MARY O'BRIEN", 45, 0, '0'),
        {"MARY O'BRIEN", "LOCAL", "0", "1", "45"}},
-      {"inner and leading spaces kept", Record('Y', " 2400", "MARY  ANN O'BRIEN", 45, 0, '1'),
+      {"inner and leading spaces kept",
+       Record('Y', " 2400", "MARY  ANN O'BRIEN", 45, 0, '1'),
        {"MARY  ANN O'BRIEN", " 2400", "1", "1", "45"}},
-      {"full-width name", Record('Y', "2400 ", "MARY-ELIZABETH O'BRIENSKI", 45, 0, '1'),
+      {"full-width name",
+       Record('Y', "2400 ", "MARY-ELIZABETH O'BRIENSKI", 45, 0, '1'),
        {"MARY-ELIZABETH O'BRIENSKI", "2400", "1", "1", "45"}},
   };
   for (const auto& c : cases) {
@@ -75,10 +82,8 @@ TEST(PcboardReader, MinutesAreTheWholeSixteenBitValue) {
     unsigned char high;
     const char* expected;
   } cases[] = {
-      {45, 0, "45"},
-      {0x2c, 0x01, "300"},  // both bytes count, low byte first: not 44
-      {0xff, 0x7f, "32767"},
-      {0xf6, 0xff, "-10"},  // a signed value, as the BBS keeps it
+      {45, 0, "45"},         {0x2c, 0x01, "300"},  // both bytes count, low byte first: not 44
+      {0xff, 0x7f, "32767"}, {0xf6, 0xff, "-10"},  // a signed value, as the BBS keeps it
       {0, 0, "0"},
   };
   for (const auto& c : cases) {

@@ -59,8 +59,9 @@ TEST_F(DropFileReadingTest, BinaryRecordFromAFile) {
 }
 
 TEST_F(DropFileReadingTest, FileEndingEarlyNamesTheFileAndTheLine) {
-  Write("node3/door.sys", "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nY\r\nY\r\nY\r\n"
-                          "Mary O'Brien\r\nSpringfield, IL\r\n217 555-0142\r\n");
+  Write("node3/door.sys",
+        "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nY\r\nY\r\nY\r\n"
+        "Mary O'Brien\r\nSpringfield, IL\r\n217 555-0142\r\n");
   const fs::path path = dir_ / "NODE3" / "DOOR.SYS";
   const DropFileResult result = ReadDropFile(DropFileKind::DoorSys, path);
   EXPECT_FALSE(result.ok);
@@ -74,8 +75,10 @@ TEST_F(DropFileReadingTest, FileEndingEarlyNamesTheFileAndTheLine) {
 
 TEST_F(DropFileReadingTest, CtrlZEndsTheFile) {
   // Everything after the Ctrl-Z is not part of the text, so line 12 is missing.
-  Write("node3/dorinfo1.def", "BBS\r\nJOHN\r\nSYSOP\r\nCOM1\r\n2400 BAUD,N,8,1\r\n 0\r\nMARY\r\n"
-                              "O'BRIEN\r\nSPRINGFIELD\r\n1\r\n30\r\n\x1a" "45\r\n");
+  Write("node3/dorinfo1.def",
+        "BBS\r\nJOHN\r\nSYSOP\r\nCOM1\r\n2400 BAUD,N,8,1\r\n 0\r\nMARY\r\n"
+        "O'BRIEN\r\nSPRINGFIELD\r\n1\r\n30\r\n\x1a"
+        "45\r\n");
   const fs::path path = dir_ / "NODE3" / "DORINFO1.DEF";
   EXPECT_EQ(ReadDropFile(DropFileKind::Dorinfo, path).error,
             path.string() + " ends at line 11; line 12 (minutes left) is needed");

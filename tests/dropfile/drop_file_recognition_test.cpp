@@ -17,7 +17,7 @@ TEST(DropFileRecognition, KindFromPath) {
       {"C:\\BBS\\DOOR.SYS", DropFileKind::DoorSys},
       {"/SBBS/NODE1/DOOR.SYS", DropFileKind::DoorSys},
       {"C:\\BBS\\INFO.BBS", DropFileKind::InfoBbs},
-      {"C:\\BBS\\INFO.BBS.OLD", DropFileKind::None},  // INFO.BBS must end the path
+      {"C:\\BBS\\INFO.BBS.OLD", DropFileKind::None},     // INFO.BBS must end the path
       {"C:\\BBS\\CALLINFO.BBS", DropFileKind::Callinf},  // ends in INFO.BBS, the later test wins
       {"C:\\SF\\DOORS.DAT", DropFileKind::SfDat},
       {"C:\\BBS\\SFDATA\\X.DAT", DropFileKind::SfDat},

@@ -85,8 +85,7 @@ TEST(DoorNewLinesAndEraseBack, PrintOneUnitPerCountAndNothingBelowOne) {
     std::string expected;
   };
   for (const Case& c : {Case{true, 0, ""}, Case{true, -3, ""}, Case{true, 2, "\r\n\r\n"},
-                        Case{false, 0, ""}, Case{false, -1, ""},
-                        Case{false, 2, "\b \b\b \b"}}) {
+                        Case{false, 0, ""}, Case{false, -1, ""}, Case{false, 2, "\b \b\b \b"}}) {
     s.sink.bytes.clear();
     const long before = s.clock.reads;
     if (c.newLines) {
@@ -107,8 +106,8 @@ TEST(DoorGotoXY, PlainTextMovesOnlyDownAndRightFromTheLocalCursor) {
   for (const Case& c : {
            Case{5, 20, 3, 10, ""},
            Case{1, 1, 3, 10, "\r\n\r\n" + std::string(10, ' ')},
-           Case{2, 5, 2, 5, " "},    // the same column still prints one space
-           Case{2, 5, 2, 4, ""},     // one column to the left prints nothing
+           Case{2, 5, 2, 5, " "},  // the same column still prints one space
+           Case{2, 5, 2, 4, ""},   // one column to the left prints nothing
            Case{2, 5, 4, 1, "\r\n\r\n "},
        }) {
     KitSession s;
@@ -116,8 +115,8 @@ TEST(DoorGotoXY, PlainTextMovesOnlyDownAndRightFromTheLocalCursor) {
     s.sink.row = c.fromRow;
     s.sink.column = c.fromColumn;
     s.door.DoorGotoXY(c.row, c.column);
-    EXPECT_EQ(s.sink.bytes, c.expected) << c.fromRow << "," << c.fromColumn << " -> " << c.row
-                                        << "," << c.column;
+    EXPECT_EQ(s.sink.bytes, c.expected)
+        << c.fromRow << "," << c.fromColumn << " -> " << c.row << "," << c.column;
   }
 }
 

@@ -69,9 +69,9 @@ TEST(DoorInit, EmulationComesFromTheGraphicsFlag) {
     Emulation emulation;
   };
   using enum Emulation;
-  for (const Case& c : {Case{"1", Ansi}, Case{"", Plain}, Case{"0", Plain}, Case{"2", Avatar},
-                        Case{"7", Avatar}, Case{"-1", Plain}, Case{"65537", Ansi},
-                        Case{"GR", Plain}}) {
+  for (const Case& c :
+       {Case{"1", Ansi}, Case{"", Plain}, Case{"0", Plain}, Case{"2", Avatar}, Case{"7", Avatar},
+        Case{"-1", Plain}, Case{"65537", Ansi}, Case{"GR", Plain}}) {
     KitSession s;
     s.caller.GraphicsFlag = c.flag;
     ASSERT_EQ(s.Start(), std::nullopt);

@@ -61,8 +61,12 @@ class FakeKeyboard final : public LocalKeyboard {
   void Type(std::string_view characters) {
     for (char c : characters) keys.push_back({std::string(1, c), false});
   }
-  void TypeExtended(int scanCode) { keys.push_back({std::string{'\0', static_cast<char>(scanCode)}, false}); }
-  void TypeAlt(int scanCode) { keys.push_back({std::string{'\0', static_cast<char>(scanCode)}, true}); }
+  void TypeExtended(int scanCode) {
+    keys.push_back({std::string{'\0', static_cast<char>(scanCode)}, false});
+  }
+  void TypeAlt(int scanCode) {
+    keys.push_back({std::string{'\0', static_cast<char>(scanCode)}, true});
+  }
 
   bool LocalKeyWaiting() override { return !keys.empty(); }
   std::string LocalKeyText() override {
@@ -134,11 +138,11 @@ class FakeTermination final : public TerminationFlag {
 
 // What the caller's side of a fake line saw and holds.
 struct FakeLineState {
-  std::string sent;                 // every byte sent, in order
+  std::string sent;                   // every byte sent, in order
   std::deque<std::uint8_t> incoming;  // bytes the caller typed, not yet read
   bool carrierLost = false;
   bool carrierWatch = false;
-  std::vector<bool> dtrChanges;     // each SetDtr call in order
+  std::vector<bool> dtrChanges;  // each SetDtr call in order
   int purges = 0;
   int flushes = 0;
   bool closed = false;
@@ -183,12 +187,12 @@ class FakeLineOpener final : public LineOpener {
     probes.push_back(driverPort);
     return driverPresent ? kDriverPresent : 0;
   }
-  std::unique_ptr<LinePort> Open(int portNumber, LineBackEnd backEnd,
-                                 std::string& error) override {
+  std::unique_ptr<LinePort> Open(int portNumber, LineBackEnd backEnd, std::string& error) override {
     opens.emplace_back(portNumber, backEnd);
     if (portNumber == 0) return std::make_unique<ClosedPort>();
     if (failOpen) {
-      error = "Cannot open serial port COM" + std::to_string(portNumber) + " (/dev/fake): No such file or directory";
+      error = "Cannot open serial port COM" + std::to_string(portNumber) +
+              " (/dev/fake): No such file or directory";
       return nullptr;
     }
     return std::make_unique<FakePort>(state_);

@@ -43,9 +43,9 @@ class LiveLineOpener final : public LineOpener {
 struct LocalSessionOverLiveLine {
   KitSession s;
   LiveLineOpener opener{s.fakes.line};
-  Platform platform{s.clock,       s.fakes.waiter, s.fakes.keyboard,    s.fakes.display,
-                    s.fakes.shell, opener,         s.fakes.multitasker, s.fakes.end,
-                    s.fakes.termination};
+  Platform platform{
+      s.clock, s.fakes.waiter,      s.fakes.keyboard, s.fakes.display,    s.fakes.shell,
+      opener,  s.fakes.multitasker, s.fakes.end,      s.fakes.termination};
   Door door{platform, s.screen, s.sink};
 
   LocalSessionOverLiveLine() {
@@ -259,7 +259,7 @@ TEST(DoorFlushInput, PurgesTheLineOfARemoteSessionAndAlwaysDrainsTheKeyboard) {
     bool driver;
   };
   for (const Case c : {Case{"driver", "2", LineBackEnd::Driver, true},
-                        Case{"serial device", "1", LineBackEnd::SerialDevice, false}}) {
+                       Case{"serial device", "1", LineBackEnd::SerialDevice, false}}) {
     SCOPED_TRACE(c.name);
     KitSession s;
     s.caller.ComPort = c.comPort;

@@ -1,7 +1,7 @@
 // The Linux devices the kit's clock, waits, signals, shell and program end come from.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -73,11 +73,11 @@ TEST(WallClockTicks, ReadingsBetweenTheChangesAreNeverStale) {
 
 TEST(WallClockTicks, ConversionFromTheTimeOfDay) {
   EXPECT_EQ(TicksAt(0), 0u);
-  EXPECT_EQ(TicksAt(999), 0u);                        // within the first millisecond
-  EXPECT_EQ(TicksAt(1000LL * 1000), 18u);             // one second: 18.2 ticks
-  EXPECT_EQ(TicksAt(3600LL * 1000 * 1000), 65543u);   // one hour
-  EXPECT_EQ(TicksAt(86399999LL * 1000), 1573039u);    // the last millisecond of the day
-  EXPECT_EQ(TicksAt(86400000LL * 1000), 1573039u);    // a leap second stays in the day
+  EXPECT_EQ(TicksAt(999), 0u);                       // within the first millisecond
+  EXPECT_EQ(TicksAt(1000LL * 1000), 18u);            // one second: 18.2 ticks
+  EXPECT_EQ(TicksAt(3600LL * 1000 * 1000), 65543u);  // one hour
+  EXPECT_EQ(TicksAt(86399999LL * 1000), 1573039u);   // the last millisecond of the day
+  EXPECT_EQ(TicksAt(86400000LL * 1000), 1573039u);   // a leap second stays in the day
   for (const std::uint32_t tick : {1u, 18u, 65543u, 786520u, 1573039u}) {
     EXPECT_EQ(TicksAt(TickStart(tick)), tick);
     EXPECT_EQ(TicksAt(TickStart(tick) - 1000), tick - 1);
@@ -161,7 +161,8 @@ TEST(PollInputWaiter, AWakeTickAlreadyPastOrJustBeforeMidnightReturnsAtOnce) {
   WaitedDescriptor quiet[] = {{pipe.Read()}};
   // Both wake ticks are behind the clock: one a little earlier today, and one more than half
   // a day ahead, which is what a wait asked for just before midnight looks like after it.
-  for (const std::uint32_t past : {now > 10 ? now - 10 : 0u, (now + kTicksPerDay * 3 / 4) % kTicksPerDay}) {
+  for (const std::uint32_t past :
+       {now > 10 ? now - 10 : 0u, (now + kTicksPerDay * 3 / 4) % kTicksPerDay}) {
     const auto started = std::chrono::steady_clock::now();
     waiter.WaitUntilTick(quiet, past);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << past;
@@ -185,7 +186,7 @@ TEST(SignalTerminationFlag, HangUpAndTerminateSetTheFlag) {
       EXPECT_TRUE(stop[0].ready) << signalNumber;
       EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     }
-    struct sigaction restored{};
+    struct sigaction restored {};
     sigaction(signalNumber, nullptr, &restored);
     EXPECT_EQ(restored.sa_handler, SIG_DFL);
   }

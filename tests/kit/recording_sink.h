@@ -27,7 +27,7 @@ class RecordingSink final : public LocalScreenSink {
     screen_.SetVisibleCursor(row, column);
   }
 
-  std::string bytes;              // every byte fed, in order
+  std::string bytes;  // every byte fed, in order
   int cursorShows = 0;
   int row = 1;
   int column = 1;

@@ -12,8 +12,8 @@
 #include "app/shared/caller_fields.h"
 #include "doorkit/door.h"
 #include "doorkit/program_colours.h"
-#include "doorkit/session_tables.h"
 #include "doorkit/screen/text_screen.h"
+#include "doorkit/session_tables.h"
 #include "fake_platform.h"
 #include "recording_sink.h"
 
@@ -50,9 +50,8 @@ struct KitSession {
 
   FakePlatform fakes;
   CountingClock clock{fakes.clock};
-  Platform platform{clock,          fakes.waiter, fakes.keyboard,    fakes.display,
-                    fakes.shell,    fakes.lines,  fakes.multitasker, fakes.end,
-                    fakes.termination};
+  Platform platform{clock,       fakes.waiter,      fakes.keyboard, fakes.display,    fakes.shell,
+                    fakes.lines, fakes.multitasker, fakes.end,      fakes.termination};
   TextScreen screen;
   RecordingSink sink{screen};
   Door door{platform, screen, sink};

@@ -74,13 +74,13 @@ ChatView Chat(KitSession& s, std::vector<Step> script) {
   RunChat(s, std::move(script), [&] { s.door.DoorChat(); });
   const DoorText& t = *s.texts;
   const std::string end = t[TextEntry::ChatEndText] + "\r\n";
-  return {Between(s.fakes.line.sent,
-                  t[TextEntry::ChatStartText] + "\r\n" + t[TextEntry::ChatGreetingText] + "\r\n",
-                  end),
-          Between(s.sink.bytes,
-                  t[TextEntry::ChatStartText] + "\r\n" + t[TextEntry::ChatHintText] +
-                      t[TextEntry::ChatGreetingText] + "\r\n",
-                  end)};
+  return {
+      Between(s.fakes.line.sent,
+              t[TextEntry::ChatStartText] + "\r\n" + t[TextEntry::ChatGreetingText] + "\r\n", end),
+      Between(s.sink.bytes,
+              t[TextEntry::ChatStartText] + "\r\n" + t[TextEntry::ChatHintText] +
+                  t[TextEntry::ChatGreetingText] + "\r\n",
+              end)};
 }
 
 TEST(DoorChat, AltCStartsItAndEachTypistGetsTheirColour) {
@@ -96,9 +96,9 @@ TEST(DoorChat, AltCStartsItAndEachTypistGetsTheirColour) {
            }},
           [&] { s.door.DoorSysopKeys(); });
   const DoorText& t = *s.texts;
-  EXPECT_EQ(s.fakes.line.sent,
-            t[TextEntry::ChatStartText] + "\r\n" + t[TextEntry::ChatGreetingText] + "\r\n" +
-                kCyan + "ab" + kMagenta + "c" + kCyan + t[TextEntry::ChatEndText] + "\r\n");
+  EXPECT_EQ(s.fakes.line.sent, t[TextEntry::ChatStartText] + "\r\n" +
+                                   t[TextEntry::ChatGreetingText] + "\r\n" + kCyan + "ab" +
+                                   kMagenta + "c" + kCyan + t[TextEntry::ChatEndText] + "\r\n");
   EXPECT_EQ(inChatMeanwhile, 1);
   EXPECT_EQ(s.door.KitSettings()[SettingEntry::InChat], 0);
 }
@@ -115,7 +115,8 @@ TEST(DoorChat, TypingEditingAndWrapping) {
       {"BS on an empty line", {Sysop("\b")}, kCyan},
       {"BS", {Sysop("ab\b")}, kCyan + "ab" + kRubout},
       {"CR starts a new line", {Sysop("ab\rc")}, kCyan + "ab\r\nc"},
-      {"extended key", {[](KitSession& s) { s.fakes.keyboard.TypeExtended(72); }, Sysop("x")},
+      {"extended key",
+       {[](KitSession& s) { s.fakes.keyboard.TypeExtended(72); }, Sysop("x")},
        kCyan + "x"},
       {"keys with Alt never reach the line",
        {[](KitSession& s) {
@@ -124,13 +125,16 @@ TEST(DoorChat, TypingEditingAndWrapping) {
         },
         Sysop("q")},
        kCyan + "q"},
-      {"both type in one pass", {Both(Sysop("s"), Caller("c"))}, kCyan + "s" + kMagenta + "c" + kCyan},
+      {"both type in one pass",
+       {Both(Sysop("s"), Caller("c"))},
+       kCyan + "s" + kMagenta + "c" + kCyan},
       {"80th character mid-word moves the word",
        {Sysop(a75 + " bcde" + "f")},
        kCyan + a75 + " bcd" + kRubout + kRubout + kRubout + "\r\nbcde" + "f"},
       {"space as 80th character", {Sysop(a79 + " z")}, kCyan + a79 + "\r\nz"},
       {"80 characters without a space", {Sysop(a80 + "x y")}, kCyan + a80 + "x y"},
-      {"the caller's line wraps too", {Caller(a75 + " bcde")},
+      {"the caller's line wraps too",
+       {Caller(a75 + " bcde")},
        kMagenta + a75 + " bcd" + kRubout + kRubout + kRubout + "\r\nbcde" + kCyan},
   };
   for (const Case& c : cases) {

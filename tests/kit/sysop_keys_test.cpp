@@ -33,8 +33,7 @@ struct StatusWatch {
   int ticksShown = 0;
   std::function<void()> alsoOnWait;
 
-  StatusWatch(KitSession& session, std::string_view text)
-      : s(session), row(StatusRow(text)) {
+  StatusWatch(KitSession& session, std::string_view text) : s(session), row(StatusRow(text)) {
     s.fakes.waiter.onWait = [this] {
       if (s.screen.RowText(25) == row) ++ticksShown;
       if (alsoOnWait) alsoOnWait();
@@ -48,8 +47,8 @@ TEST(SysopKeys, ExitKeysEndTheSessionOnlyWhenSwitchedOn) {
     std::int16_t exitKeys;
     bool ends;
   };
-  for (const Case c : {Case{kAltX, 1, true}, Case{kAltR, 1, true}, Case{kAltX, 0, false},
-                       Case{kAltR, 0, false}}) {
+  for (const Case c :
+       {Case{kAltX, 1, true}, Case{kAltR, 1, true}, Case{kAltX, 0, false}, Case{kAltR, 0, false}}) {
     SCOPED_TRACE(::testing::Message() << "scan " << c.scanCode << " switch " << c.exitKeys);
     KitSession s;
     s.settings[SettingEntry::SysopExitKeys] = c.exitKeys;
@@ -156,8 +155,7 @@ TEST(CarrierLoss, EveryWaitEndsTheCallWithTheNoCarrierMessage) {
       {"key wait", [](KitSession& s) { s.door.DoorWaitKey(); }},
       {"get key", [](KitSession& s) { s.door.DoorGetKey(); }},
       {"any key", [](KitSession& s) { s.door.DoorWaitAnyKey(); }},
-      {"line editor",
-[](KitSession& s) { s.door.DoorInput("? ", "", 10); }},
+      {"line editor", [](KitSession& s) { s.door.DoorInput("? ", "", 10); }},
       {"chat", [](KitSession& s) { s.door.DoorChat(); }},
       {"after the shell",
        [](KitSession& s) {

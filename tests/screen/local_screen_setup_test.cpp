@@ -13,8 +13,7 @@ TEST(LocalScreenSetup, StartsAtTheWindowTopLeftInAttribute7) {
   TextScreen screen;
   LocalScreen local(screen);
   const LocalScreenState& s = local.State();
-  EXPECT_EQ((std::array{s.WinLeft, s.WinTop, s.WinRight, s.WinBottom}),
-            (std::array{1, 1, 80, 23}));
+  EXPECT_EQ((std::array{s.WinLeft, s.WinTop, s.WinRight, s.WinBottom}), (std::array{1, 1, 80, 23}));
   EXPECT_EQ(local.CursorRow(), 1);
   EXPECT_EQ(local.CursorColumn(), 1);
   EXPECT_EQ(local.CurrentAttribute(), 7);

@@ -44,11 +44,38 @@ std::string RandomStream(std::uint32_t seed, std::size_t length) {
 // the shapes a quick path could get wrong: reverse video, resets, empty and missing numbers,
 // more than ten numbers, numbers past the largest, moves beyond the window.
 std::string DrawnStream(std::uint32_t seed, std::size_t length) {
-  static const char* const kSequences[] = {
-      "1;31m", "0;33;44m", "m", "0m", "7m", "1;7;32m", ";;34m", "1;;45m", "5m", "38m",
-      "1;2;3;4;5;6;7;8;9;10;31;44m", "1;1;1;1;1;1;1;1;1;1;55;5m", "1999m", "2000m", "H", "5;9H",
-      "30;90H", ";7H", "0;0f", "12f", "C", "3C", "99C", "0C", "2D", "A", "4B", "s", "u", "K",
-      "2J", "1;2;3;4;5;6;7;8H"};
+  static const char* const kSequences[] = {"1;31m",
+                                           "0;33;44m",
+                                           "m",
+                                           "0m",
+                                           "7m",
+                                           "1;7;32m",
+                                           ";;34m",
+                                           "1;;45m",
+                                           "5m",
+                                           "38m",
+                                           "1;2;3;4;5;6;7;8;9;10;31;44m",
+                                           "1;1;1;1;1;1;1;1;1;1;55;5m",
+                                           "1999m",
+                                           "2000m",
+                                           "H",
+                                           "5;9H",
+                                           "30;90H",
+                                           ";7H",
+                                           "0;0f",
+                                           "12f",
+                                           "C",
+                                           "3C",
+                                           "99C",
+                                           "0C",
+                                           "2D",
+                                           "A",
+                                           "4B",
+                                           "s",
+                                           "u",
+                                           "K",
+                                           "2J",
+                                           "1;2;3;4;5;6;7;8H"};
   std::mt19937 random(seed);
   std::string bytes;
   while (bytes.size() < length) {
@@ -71,9 +98,9 @@ void ExpectInvariants(const LocalScreen& local, const TextScreen& screen, std::s
   const LocalScreenState& s = local.State();
   ASSERT_TRUE(InvariantsHold(local, screen))
       << "after byte " << at << ": cursor (" << s.CursorRow << "," << s.CursorColumn
-      << "), saved position (" << s.SavedRow << "," << s.SavedColumn << "), "
-      << s.AvatarArgs.size() << " argument bytes, " << s.RepeatText.size()
-      << " pattern bytes, " << s.MusicText.size() << " music bytes\n"
+      << "), saved position (" << s.SavedRow << "," << s.SavedColumn << "), " << s.AvatarArgs.size()
+      << " argument bytes, " << s.RepeatText.size() << " pattern bytes, " << s.MusicText.size()
+      << " music bytes\n"
       << ShownScreen(screen);
 }
 
@@ -100,8 +127,8 @@ void ExpectWholeAndByteByByteAgree(const std::string& bytes, std::uint32_t seed)
   LocalScreen singleLocal(single, LocalScreen::kLastTextRow, kRepeatBudget);
   std::mt19937 random(seed);
   for (std::size_t at = 0; at < bytes.size();) {
-    const std::string_view piece =
-        std::string_view(bytes).substr(at, std::min<std::size_t>(1 + random() % 300, bytes.size() - at));
+    const std::string_view piece = std::string_view(bytes).substr(
+        at, std::min<std::size_t>(1 + random() % 300, bytes.size() - at));
     wholeLocal.PutText(piece);
     FeedByteByByte(singleLocal, piece);
     at += piece.size();

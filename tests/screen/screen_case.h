@@ -27,11 +27,11 @@ struct ShownText {
 struct ScreenCase {
   std::string name;
   std::string bytes;
-  std::vector<ShownText> shown;      // every other cell of rows 1-23 is a blank
+  std::vector<ShownText> shown;  // every other cell of rows 1-23 is a blank
   int cursorRow;
   int cursorColumn;
   std::optional<int> currentAttribute = std::nullopt;
-  std::uint8_t blankAttribute = 7;   // of the blank cells of rows 1-23
+  std::uint8_t blankAttribute = 7;  // of the blank cells of rows 1-23
   std::optional<bool> insertMode = std::nullopt;
 
   friend void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
@@ -47,8 +47,8 @@ inline TextScreen ExpectedScreen(const ScreenCase& c) {
   return screen;
 }
 
-inline void ExpectOutcome(const ScreenCase& c, const TextScreen& screen,
-                          const LocalScreen& local, const std::string& how) {
+inline void ExpectOutcome(const ScreenCase& c, const TextScreen& screen, const LocalScreen& local,
+                          const std::string& how) {
   SCOPED_TRACE(c.name + ", " + how);
   EXPECT_EQ(ScreenDifference(ExpectedScreen(c), screen), "");
   EXPECT_EQ(local.CursorRow(), c.cursorRow);

@@ -101,8 +101,8 @@ inline std::string ScreenDifference(const TextScreen& expected, const TextScreen
       const Cell want = expected.At(row, column);
       const Cell got = actual.At(row, column);
       if (want.attribute == got.attribute) continue;
-      out << "attribute at (" << row << "," << column << "): expected "
-          << int{want.attribute} << ", got " << int{got.attribute} << "\n";
+      out << "attribute at (" << row << "," << column << "): expected " << int{want.attribute}
+          << ", got " << int{got.attribute} << "\n";
       ++reported;
     }
   }

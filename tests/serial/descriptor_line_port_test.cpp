@@ -33,12 +33,13 @@ TEST_P(LineDescriptorText, Parses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LineDescriptorText,
-    ::testing::Values(ParseCase{"0", LineDescriptors{0, 1}}, ParseCase{"stdio", LineDescriptors{0, 1}},
-                      ParseCase{"3", LineDescriptors{3, 3}}, ParseCase{"17", LineDescriptors{17, 17}},
-                      ParseCase{"", std::nullopt}, ParseCase{"abc", std::nullopt},
-                      ParseCase{"-1", std::nullopt}, ParseCase{"3x", std::nullopt},
-                      ParseCase{" 3", std::nullopt}, ParseCase{"STDIO", std::nullopt},
-                      ParseCase{"99999999999", std::nullopt}));
+    ::testing::Values(ParseCase{"0", LineDescriptors{0, 1}},
+                      ParseCase{"stdio", LineDescriptors{0, 1}},
+                      ParseCase{"3", LineDescriptors{3, 3}},
+                      ParseCase{"17", LineDescriptors{17, 17}}, ParseCase{"", std::nullopt},
+                      ParseCase{"abc", std::nullopt}, ParseCase{"-1", std::nullopt},
+                      ParseCase{"3x", std::nullopt}, ParseCase{" 3", std::nullopt},
+                      ParseCase{"STDIO", std::nullopt}, ParseCase{"99999999999", std::nullopt}));
 
 TEST(DescriptorLine, TerminalIsRawWhileOpenAndPutBackAtCloseStillOpen) {
   PseudoTerminal pty;
@@ -152,7 +153,8 @@ TEST_F(DescriptorLineRefused, ADescriptorThatIsNotOpen) {
   close(closed);
   std::string error;
   EXPECT_EQ(DescriptorLinePort::Open({closed, closed}, error), nullptr);
-  EXPECT_EQ(error, "descriptor " + std::to_string(closed) + " is not open: " + std::strerror(EBADF));
+  EXPECT_EQ(error,
+            "descriptor " + std::to_string(closed) + " is not open: " + std::strerror(EBADF));
 }
 
 TEST_F(DescriptorLineRefused, ADescriptorOpenOneWayOnly) {

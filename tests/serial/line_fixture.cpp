@@ -34,11 +34,16 @@ std::unique_ptr<BufferedLinePort> Require(std::unique_ptr<BufferedLinePort> port
 
 const char* KindName(LineKind kind) {
   switch (kind) {
-    case LineKind::TtyDeviceOnPty: return "TtyDeviceOnPty";
-    case LineKind::DescriptorOnPty: return "DescriptorOnPty";
-    case LineKind::DescriptorOnSocket: return "DescriptorOnSocket";
-    case LineKind::CallersSocket: return "CallersSocket";
-    case LineKind::DescriptorOnPipes: return "DescriptorOnPipes";
+    case LineKind::TtyDeviceOnPty:
+      return "TtyDeviceOnPty";
+    case LineKind::DescriptorOnPty:
+      return "DescriptorOnPty";
+    case LineKind::DescriptorOnSocket:
+      return "DescriptorOnSocket";
+    case LineKind::CallersSocket:
+      return "CallersSocket";
+    case LineKind::DescriptorOnPipes:
+      return "DescriptorOnPipes";
   }
   return "?";
 }
@@ -176,8 +181,7 @@ bool TestLine::WaitPortReadable() {
 }
 
 bool TestLine::WaitCarrierLost() {
-  return WaitUntil([&] { return port_->CarrierLost(); },
-                   [&] { PumpFd(port_->Descriptor()); });
+  return WaitUntil([&] { return port_->CarrierLost(); }, [&] { PumpFd(port_->Descriptor()); });
 }
 
 std::string ReadFromFd(int fd, std::size_t count, std::chrono::milliseconds limit) {
@@ -201,9 +205,12 @@ std::string ReadFromFd(int fd, std::size_t count, std::chrono::milliseconds limi
     }
     return got;
   }
-  WaitUntil(done, [&] {
-    if (!readSome()) PumpFd(fd);
-  }, limit);
+  WaitUntil(
+      done,
+      [&] {
+        if (!readSome()) PumpFd(fd);
+      },
+      limit);
   return got;
 }
 

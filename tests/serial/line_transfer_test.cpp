@@ -158,7 +158,9 @@ TEST_P(LineTransfer, ACallerWhoStopsReadingDoesNotHoldTheDoorForever) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllBackEnds, LineTransfer, ::testing::ValuesIn(kAllLineKinds),
-                         [](const auto& instance) { return std::string(KindName(instance.param)); });
+                         [](const auto& instance) {
+                           return std::string(KindName(instance.param));
+                         });
 
 // DTR off hangs up the caller's own socket (after what was sent before it); the BBS's socket
 // is left to the BBS, and a pipe or terminal cannot be dropped: the line goes on working.
@@ -195,7 +197,9 @@ INSTANTIATE_TEST_SUITE_P(AllBackEnds, LineDtr,
                                            DtrCase{LineKind::DescriptorOnSocket, false},
                                            DtrCase{LineKind::CallersSocket, true},
                                            DtrCase{LineKind::DescriptorOnPipes, false}),
-                         [](const auto& instance) { return std::string(KindName(instance.param.kind)); });
+                         [](const auto& instance) {
+                           return std::string(KindName(instance.param.kind));
+                         });
 
 }  // namespace
 }  // namespace pollwright::testing

@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "serial/line_port.h"
 #include "serial/line_fixture.h"
+#include "serial/line_port.h"
 #include "support/pseudo_terminal.h"
 
 namespace pollwright::testing {
@@ -61,8 +61,7 @@ TEST(OpenLine, TheBbsDescriptorCarriesTheLine) {
   std::array<int, 2> ends{};
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends.data()), 0);
   std::string error;
-  auto port =
-      OpenLine(Descriptors(ends[0], ends[0], "--line-fd"), 3, LineBackEnd::Driver, error);
+  auto port = OpenLine(Descriptors(ends[0], ends[0], "--line-fd"), 3, LineBackEnd::Driver, error);
   ASSERT_NE(port, nullptr) << error;
   EXPECT_EQ(port->Descriptor(), ends[0]);
   port->SendText("hello");
@@ -113,21 +112,23 @@ INSTANTIATE_TEST_SUITE_P(
                     Serial("/nonexistent/line", "POLLWRIGHT_COM2=/nonexistent/line"),
                     "Cannot open serial port COM2 as set by POLLWRIGHT_COM2=/nonexistent/line: " +
                         kNoEntry},
-        FailureCase{"MissingDeviceByOption", 3, LineBackEnd::SerialDevice,
-                    Serial("/nonexistent/line", "--com 3=/nonexistent/line"),
-                    "Cannot open serial port COM3 as set by --com 3=/nonexistent/line: " +
-                        kNoEntry},
+        FailureCase{
+            "MissingDeviceByOption", 3, LineBackEnd::SerialDevice,
+            Serial("/nonexistent/line", "--com 3=/nonexistent/line"),
+            "Cannot open serial port COM3 as set by --com 3=/nonexistent/line: " + kNoEntry},
         FailureCase{"PortWithoutDevice", 5, LineBackEnd::SerialDevice, LineChoice{},
                     "Serial port COM5 has no device: name it with --com 5=DEVICE or "
                     "POLLWRIGHT_COM5"},
         FailureCase{"DescriptorNotOpen", 1, LineBackEnd::Driver,
                     Descriptors(987654, 987654, "POLLWRIGHT_LINE_FD=987654"),
                     "Cannot use the caller's line POLLWRIGHT_LINE_FD=987654: descriptor 987654 "
-                    "is not open: " + kBadDescriptor},
+                    "is not open: " +
+                        kBadDescriptor},
         FailureCase{"Door32HandleNotOpen", 1, LineBackEnd::Driver,
                     Descriptors(987653, 987653, "DOOR32.SYS line 2 (987653)"),
                     "Cannot use the caller's line DOOR32.SYS line 2 (987653): descriptor "
-                    "987653 is not open: " + kBadDescriptor},
+                    "987653 is not open: " +
+                        kBadDescriptor},
         FailureCase{"NoLineChosen", 1, LineBackEnd::Driver, LineChoice{},
                     "No caller's line was given"}),
     [](const auto& instance) { return std::string(instance.param.name); });

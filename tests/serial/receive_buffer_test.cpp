@@ -40,21 +40,17 @@ using namespace std::string_literals;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CrRule,
-    ::testing::Values(
-        CrCase{"CrAlone", {"a\rb"}, "a\rb"},
-        CrCase{"CrLf", {"a\r\nb"}, "a\rb"},
-        CrCase{"CrNul", {"a\r\0b"s}, "a\rb"},
-        CrCase{"LfAlone", {"a\nb"}, "a\nb"},
-        CrCase{"NulAlone", {"a\0b"s}, "a\0b"s},
-        CrCase{"LfCr", {"\n\r"}, "\n\r"},
-        CrCase{"CrCrLf", {"\r\r\n"}, "\r\r"},
-        CrCase{"OnlyTheFirstLfAfterCr", {"\r\n\n"}, "\r\n"},
-        CrCase{"NulThenLfAfterCr", {"\r\0\n"s}, "\r\n"},
-        CrCase{"LfThenNulAfterCr", {"\r\n\0"s}, "\r\0"s},
-        CrCase{"CrLfSplitOverReads", {"a\r", "\nb"}, "a\rb"},
-        CrCase{"CrNulSplitOverReads", {"a\r", "\0b"s}, "a\rb"},
-        CrCase{"CrThenOtherRead", {"\r", "x\n"}, "\rx\n"},
-        CrCase{"EmptyReadBetween", {"\r", "", "\n"}, "\r"}),
+    ::testing::Values(CrCase{"CrAlone", {"a\rb"}, "a\rb"}, CrCase{"CrLf", {"a\r\nb"}, "a\rb"},
+                      CrCase{"CrNul", {"a\r\0b"s}, "a\rb"}, CrCase{"LfAlone", {"a\nb"}, "a\nb"},
+                      CrCase{"NulAlone", {"a\0b"s}, "a\0b"s}, CrCase{"LfCr", {"\n\r"}, "\n\r"},
+                      CrCase{"CrCrLf", {"\r\r\n"}, "\r\r"},
+                      CrCase{"OnlyTheFirstLfAfterCr", {"\r\n\n"}, "\r\n"},
+                      CrCase{"NulThenLfAfterCr", {"\r\0\n"s}, "\r\n"},
+                      CrCase{"LfThenNulAfterCr", {"\r\n\0"s}, "\r\0"s},
+                      CrCase{"CrLfSplitOverReads", {"a\r", "\nb"}, "a\rb"},
+                      CrCase{"CrNulSplitOverReads", {"a\r", "\0b"s}, "a\rb"},
+                      CrCase{"CrThenOtherRead", {"\r", "x\n"}, "\rx\n"},
+                      CrCase{"EmptyReadBetween", {"\r", "", "\n"}, "\r"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(ReceiveBuffer, TakesOnlyWhatFitsAndKeepsOrderAroundTheRing) {

@@ -43,18 +43,29 @@ TEST_P(TelnetLine, AllByteValuesPassBothWaysWithFFDoubledOnTheWire) {
 TEST_P(TelnetLine, CommandsSplitAcrossReadsNeverReachTheDoor) {
   line_.FarRead(kOpening.size());
   line_.FarWrite("\xff\xfd\x01\xff");
-  line_.FarWrite("\xfd\x03" "a\xff\xfa\x1f\x00"s);
-  line_.FarWrite("\x50\x00\x18\xff\xf0" "b\xff"s);
-  line_.FarWrite("\xff" "c\r\n" "d\r"s);
+  line_.FarWrite(
+      "\xfd\x03"
+      "a\xff\xfa\x1f\x00"s);
+  line_.FarWrite(
+      "\x50\x00\x18\xff\xf0"
+      "b\xff"s);
+  line_.FarWrite(
+      "\xff"
+      "c\r\n"
+      "d\r"s);
   line_.FarWrite("\0e"s);
-  EXPECT_EQ(line_.PortRead(8), "ab\xff" "c\rd\re");
+  EXPECT_EQ(line_.PortRead(8),
+            "ab\xff"
+            "c\rd\re");
   EXPECT_FALSE(line_.Port().DataWaiting());
 }
 
 TEST_P(TelnetLine, AnswersLeaveWithTheNextFlushAfterTheDoorsOwnText) {
   line_.FarRead(kOpening.size());
   line_.Port().SendText("menu");
-  line_.FarWrite("\xff\xfb\x1f\xff\xfd\x26" "k");
+  line_.FarWrite(
+      "\xff\xfb\x1f\xff\xfd\x26"
+      "k");
   EXPECT_EQ(line_.PortRead(1), "k");
   line_.Port().Flush();
   const std::string expected = "menu\xff\xfd\x1f\xff\xfc\x26";
@@ -67,7 +78,9 @@ TEST_P(TelnetLine, PurgeDropsKeysButLeavesCommandsWhole) {
   ASSERT_TRUE(line_.WaitPortReadable());
   line_.Port().PurgeInput();
   // The purge took the first byte of a command; the rest of it is still no key.
-  line_.FarWrite("\xfb\x18" "g");
+  line_.FarWrite(
+      "\xfb\x18"
+      "g");
   EXPECT_EQ(line_.PortRead(1), "g");
 }
 
@@ -88,11 +101,12 @@ TEST(TelnetFlood, AnswersToAFloodOfRequestsStayBounded) {
   EXPECT_LE(answered.size(), BufferedLinePort::kOutputCapacity + ReceiveBuffer::kCapacity);
   // Each flush lets the next part be read; the key after the flood arrives in the end.
   std::size_t total = answered.size();
-  WaitUntil([&] { return line.Port().DataWaiting(); }, [&] {
-    line.Port().InputMayHaveArrived();
-    line.Port().Flush();
-    total += line.FarReadSome().size();
-  });
+  WaitUntil([&] { return line.Port().DataWaiting(); },
+            [&] {
+              line.Port().InputMayHaveArrived();
+              line.Port().Flush();
+              total += line.FarReadSome().size();
+            });
   EXPECT_EQ(line.Port().ReadByte(), 'k');
   line.Port().Flush();
   total += line.FarRead(flood.size() - total).size();
@@ -100,7 +114,9 @@ TEST(TelnetFlood, AnswersToAFloodOfRequestsStayBounded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllBackEnds, TelnetLine, ::testing::ValuesIn(kAllLineKinds),
-                         [](const auto& instance) { return std::string(KindName(instance.param)); });
+                         [](const auto& instance) {
+                           return std::string(KindName(instance.param));
+                         });
 
 }  // namespace
 }  // namespace pollwright::testing

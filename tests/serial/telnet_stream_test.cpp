@@ -60,22 +60,35 @@ TEST_P(TelnetDecoding, GivesTheCallersBytesWholeOrSplitAtAnyPoint) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TelnetDecoding,
-    ::testing::Values(
-        DecodeCase{"PlainText", "Hello, caller"s, "Hello, caller"s},
-        DecodeCase{"IacIacIsOneFF", "a\xff\xff" "b\xff\xff\xff\xff"s, "a\xff" "b\xff\xff"s},
-        DecodeCase{"NegotiationsAreTakenOut", "\xff\xfd\x01x\xff\xfb\x18y\xff\xfe\x05\xff\xfc\x22z"s,
-                   "xyz"s},
-        DecodeCase{"SubnegotiationIsTakenOut",
-                   "1\xff\xfa\x1f\x00\x50\x00\x18\xff\xf0" "2\xff\xfa\x18\x00XTERM\xff\xf0" "3"s, "123"s},
-        DecodeCase{"IacIacInsideASubnegotiationStaysInIt",
-                   "\xff\xfa\x1f\x00\xff\xff\x00\x18\xff\xf0ok"s, "ok"s},
-        DecodeCase{"CommandsWithoutOptionAreTakenOut", "a\xff\xf1" "b\xff\xf9" "c\xff\xf6" "d\xff\xf3"s, "abcd"s},
-        DecodeCase{"CrNulAndCrLfPassToTheCrRule", "a\r\0b\r\n"s, "a\r\0b\r\n"s},
-        DecodeCase{"TheClientsOpeningBurst",
-                   "\xff\xfd\x26\xff\xfb\x26\xff\xfd\x03\xff\xfb\x18\xff\xfb\x1f\xff\xfb\x20"
-                   "\xff\xfb\x21\xff\xfb\x22\xff\xfb\x27\xff\xfd\x05\xff\xfd\x01\xff\xfb\x03"
-                   "\xff\xfd\x00\xff\xfb\x00" "key"s,
-                   "key"s}),
+    ::testing::Values(DecodeCase{"PlainText", "Hello, caller"s, "Hello, caller"s},
+                      DecodeCase{"IacIacIsOneFF",
+                                 "a\xff\xff"
+                                 "b\xff\xff\xff\xff"s,
+                                 "a\xff"
+                                 "b\xff\xff"s},
+                      DecodeCase{"NegotiationsAreTakenOut",
+                                 "\xff\xfd\x01x\xff\xfb\x18y\xff\xfe\x05\xff\xfc\x22z"s, "xyz"s},
+                      DecodeCase{"SubnegotiationIsTakenOut",
+                                 "1\xff\xfa\x1f\x00\x50\x00\x18\xff\xf0"
+                                 "2\xff\xfa\x18\x00XTERM\xff\xf0"
+                                 "3"s,
+                                 "123"s},
+                      DecodeCase{"IacIacInsideASubnegotiationStaysInIt",
+                                 "\xff\xfa\x1f\x00\xff\xff\x00\x18\xff\xf0ok"s, "ok"s},
+                      DecodeCase{"CommandsWithoutOptionAreTakenOut",
+                                 "a\xff\xf1"
+                                 "b\xff\xf9"
+                                 "c\xff\xf6"
+                                 "d\xff\xf3"s,
+                                 "abcd"s},
+                      DecodeCase{"CrNulAndCrLfPassToTheCrRule", "a\r\0b\r\n"s, "a\r\0b\r\n"s},
+                      DecodeCase{
+                          "TheClientsOpeningBurst",
+                          "\xff\xfd\x26\xff\xfb\x26\xff\xfd\x03\xff\xfb\x18\xff\xfb\x1f\xff\xfb\x20"
+                          "\xff\xfb\x21\xff\xfb\x22\xff\xfb\x27\xff\xfd\x05\xff\xfd\x01\xff\xfb\x03"
+                          "\xff\xfd\x00\xff\xfb\x00"
+                          "key"s,
+                          "key"s}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TelnetStream, OpensWithCharacterModeServerEchoAndBinaryBothWays) {
@@ -196,18 +209,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadInputCase{"ASubnegotiationLongerThanTheBuffer",
                      {"a\xff\xfa\x18"s + std::string(40000, 'x'), std::string(40000, 'y'),
-                      "\xff\xf0" "b"s},
+                      "\xff\xf0"
+                      "b"s},
                      "ab"s},
-        BadInputCase{"ASubnegotiationThatNeverEnds",
-                     {"a\xff\xfa\x18"s + std::string(100000, 'z')}, "a"s},
-        BadInputCase{"AnIacAtTheEndOfARead", {"a\xff"s, "\xfb\x01" "b"s, "\xff"s, "\xff"s}, "ab\xff"s},
+        BadInputCase{
+            "ASubnegotiationThatNeverEnds", {"a\xff\xfa\x18"s + std::string(100000, 'z')}, "a"s},
+        BadInputCase{"AnIacAtTheEndOfARead",
+                     {"a\xff"s,
+                      "\xfb\x01"
+                      "b"s,
+                      "\xff"s, "\xff"s},
+                     "ab\xff"s},
         BadInputCase{"ATruncatedNegotiation", {"a\xff\xfd"s}, "a"s},
         // libtelnet alone would inflate everything after it, agreed or not.
         BadInputCase{"ACompressedStreamIsNeverStarted",
-                     {"\xff\xfa\x56\xff\xf0" "hel"s, "lo"s, "\xff\xfa"s, "\x56\xff\xf0!"s},
+                     {"\xff\xfa\x56\xff\xf0"
+                      "hel"s,
+                      "lo"s, "\xff\xfa"s, "\x56\xff\xf0!"s},
                      "hello!"s},
         BadInputCase{"AnUnknownCommandInsideASubnegotiation",
-                     {"\xff\xfa\x18\x00VT\xff\xfb\x01" "c"s}, "c"s}),
+                     {"\xff\xfa\x18\x00VT\xff\xfb\x01"
+                      "c"s},
+                     "c"s}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -102,8 +102,12 @@ TEST(Utf8InputStage, PurgeForgetsAHeldStart) {
   line.FarWrite("\xe2\x82");
   line.Settle();
   line.Port().PurgeInput();
-  line.FarWrite("\xac" "x");
-  EXPECT_EQ(line.DoorRead(2), "\xac" "x");
+  line.FarWrite(
+      "\xac"
+      "x");
+  EXPECT_EQ(line.DoorRead(2),
+            "\xac"
+            "x");
 }
 
 TEST(Utf8OutputStage, TheDoorsTextGoesOutInTheCallersCharacterSet) {

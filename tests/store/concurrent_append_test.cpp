@@ -18,7 +18,9 @@ using ConcurrentAppendTest = testing::StoreDirectory;
 constexpr int kNodes = 8;
 constexpr int kRecordsPerNode = 200;
 
-std::string Label(int node, int i) { return "node " + std::to_string(node) + " #" + std::to_string(i); }
+std::string Label(int node, int i) {
+  return "node " + std::to_string(node) + " #" + std::to_string(i);
+}
 
 TopicRecord Topic(int node, int i) {
   TopicRecord record;
@@ -54,7 +56,8 @@ TEST_F(ConcurrentAppendTest, EveryTopicArrivesWholeAndOnce) {
   std::set<std::string> seen;
   for (std::size_t at = 0; at < bytes.size(); at += 455) {
     const TopicRecord record = TopicRecord::Decode(std::string_view(bytes).substr(at, 455));
-    const std::string label = record.TopicText.substr(6, record.TopicText.find_last_not_of(' ') - 5);
+    const std::string label =
+        record.TopicText.substr(6, record.TopicText.find_last_not_of(' ') - 5);
     seen.insert(label);
     const int node = std::stoi(record.CreatorName.substr(5));
     const int i = std::stoi(label.substr(label.find('#') + 1));

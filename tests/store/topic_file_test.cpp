@@ -57,8 +57,13 @@ TEST_F(TopicFileTest, CountsRecordsToTheNearestWholeNumber) {
     std::size_t length;
     int count;
   } cases[] = {
-      {0, 0},         {227, 0},        {228, 1},          {455, 1},
-      {3 * 455 + 227, 3}, {3 * 455 + 228, 4}, {1600 * 455, 1600},
+      {0, 0},
+      {227, 0},
+      {228, 1},
+      {455, 1},
+      {3 * 455 + 227, 3},
+      {3 * 455 + 228, 4},
+      {1600 * 455, 1600},
   };
   for (const auto& c : cases) {
     WriteFile("TOPICS.DAT", std::string(c.length, 'x'));
@@ -130,8 +135,8 @@ TEST_F(TopicFileTest, ReadingARecordThatIsNotThereIsAnError) {
     StoreError error;
     EXPECT_EQ(file.ReadTopic(n, error).Encode(), std::string(455, ' ')) << n;
     EXPECT_FALSE(error.ok) << n;
-    EXPECT_EQ(error.message, "Could not read TOPICS.DAT: record " + std::to_string(n) +
-                                 " is not there");
+    EXPECT_EQ(error.message,
+              "Could not read TOPICS.DAT: record " + std::to_string(n) + " is not there");
   }
 }
 

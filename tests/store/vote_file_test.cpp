@@ -127,8 +127,8 @@ TEST_F(VoteFileTest, FindsVotersAcrossReadBlocksAndInAPartialLastRecord) {
   VoteFile file = OpenVotes(dir_, 1);
   ASSERT_EQ(CountOf(file), 9001);
   StoreError error;
-  for (const char* name : {"Caller 1", "Caller 4096", "Caller 4097", "Caller 8193", "Caller 9000",
-                           "Jane Doe"}) {
+  for (const char* name :
+       {"Caller 1", "Caller 4096", "Caller 4097", "Caller 8193", "Caller 9000", "Jane Doe"}) {
     EXPECT_TRUE(file.HasVoted(name, error)) << name;
   }
   EXPECT_FALSE(file.HasVoted("Caller 9001", error));

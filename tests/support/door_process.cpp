@@ -3,11 +3,11 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <sys/stat.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,14 +114,58 @@ void DoorDirectory::WriteScreens() const {
 
 void DoorDirectory::WriteDoorSys(const std::string& name, int port, std::string_view userName,
                                  int minutesLeft, bool ansi) const {
-  const std::string lines[] = {
-      "COM" + std::to_string(port) + ":", "38400", "8", "1", "N", "Y", "Y", "Y", "Y",
-      std::string(userName), "Springfield, USA", "555-555-1212", "555-555-1213", "SECRET",
-      "30", "12", "12/20/26", std::to_string(minutesLeft * 60), std::to_string(minutesLeft),
-      ansi ? "GR" : "NG", "23", "N", "1,2,3", "1", "12/31/99", "42", "Z", "3", "7", "0", "9999",
-      "01/01/80", "C:\\BBS\\", "C:\\BBS\\GEN\\", "Sysop", std::string(userName), "00:00", "Y",
-      "Y", "Y", "7", "0", "12/20/26", "19:02", "18:00", "32767", "0", "120", "340",
-      "Regular caller", "4", "17"};
+  const std::string lines[] = {"COM" + std::to_string(port) + ":",
+                               "38400",
+                               "8",
+                               "1",
+                               "N",
+                               "Y",
+                               "Y",
+                               "Y",
+                               "Y",
+                               std::string(userName),
+                               "Springfield, USA",
+                               "555-555-1212",
+                               "555-555-1213",
+                               "SECRET",
+                               "30",
+                               "12",
+                               "12/20/26",
+                               std::to_string(minutesLeft * 60),
+                               std::to_string(minutesLeft),
+                               ansi ? "GR" : "NG",
+                               "23",
+                               "N",
+                               "1,2,3",
+                               "1",
+                               "12/31/99",
+                               "42",
+                               "Z",
+                               "3",
+                               "7",
+                               "0",
+                               "9999",
+                               "01/01/80",
+                               "C:\\BBS\\",
+                               "C:\\BBS\\GEN\\",
+                               "Sysop",
+                               std::string(userName),
+                               "00:00",
+                               "Y",
+                               "Y",
+                               "Y",
+                               "7",
+                               "0",
+                               "12/20/26",
+                               "19:02",
+                               "18:00",
+                               "32767",
+                               "0",
+                               "120",
+                               "340",
+                               "Regular caller",
+                               "4",
+                               "17"};
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
   Write(name, bytes);
@@ -236,8 +280,10 @@ void DoorProcess::Start(const DoorDirectory& directory) {
       dup2(childLine, 0);
       dup2(childLine, 1);
       close(childLine);
-    } else if (childLine == lineTarget) fcntl(lineTarget, F_SETFD, 0);
-    else if (childLine >= 0) dup2(childLine, lineTarget);
+    } else if (childLine == lineTarget)
+      fcntl(lineTarget, F_SETFD, 0);
+    else if (childLine >= 0)
+      dup2(childLine, lineTarget);
     execvpe(argv[0], argv.data(), envp.data());
     _exit(127);
   }

@@ -42,8 +42,8 @@ class DoorDirectory {
   // Plain screen files "title.dat", "title2.dat" and "main.dat" with a recognisable line each.
   void WriteScreens() const;
   // A DOOR.SYS as BBS software writes it (CR LF lines, 52 lines) for the given caller.
-  void WriteDoorSys(const std::string& name, int port, std::string_view userName,
-                    int minutesLeft, bool ansi) const;
+  void WriteDoorSys(const std::string& name, int port, std::string_view userName, int minutesLeft,
+                    bool ansi) const;
 
  private:
   std::filesystem::path path_;
@@ -66,17 +66,17 @@ enum class LineKind {
 
 struct DoorOptions {
   LineKind line = LineKind::SerialPty;
-  int port = 2;              // the COM port the drop file names (SerialPty)
-  int socketDescriptor = 3;  // the descriptor number of the door's end of the socket (Socket)
-  bool socketNamed = true;   // POLLWRIGHT_LINE_FD names that descriptor; else only the drop
-                             // file (DOOR32.SYS) can tell the door where its caller is
-  bool console = true;       // a pseudo-terminal as the sysop's console; else none
-  bool consoleUnset = false;  // POLLWRIGHT_CONSOLE left unset: the door chooses for itself
+  int port = 2;                    // the COM port the drop file names (SerialPty)
+  int socketDescriptor = 3;        // the descriptor number of the door's end of the socket (Socket)
+  bool socketNamed = true;         // POLLWRIGHT_LINE_FD names that descriptor; else only the drop
+                                   // file (DOOR32.SYS) can tell the door where its caller is
+  bool console = true;             // a pseudo-terminal as the sysop's console; else none
+  bool consoleUnset = false;       // POLLWRIGHT_CONSOLE left unset: the door chooses for itself
   bool consoleForAnyUser = false;  // the console open to every user, for a door run as another
-  bool callerUtf8 = false;    // the caller's terminal reads UTF-8 (else one byte, one cell)
+  bool callerUtf8 = false;         // the caller's terminal reads UTF-8 (else one byte, one cell)
   std::vector<std::pair<std::string, std::string>> environment;
-  std::vector<std::string> wrapper;  // a command to run the door under, e.g. faketime
-  std::string program;  // the door's executable; empty: the one this build made
+  std::vector<std::string> wrapper;    // a command to run the door under, e.g. faketime
+  std::string program;                 // the door's executable; empty: the one this build made
   std::vector<std::string> arguments;  // the door's command line after its name
   // The caller's end speaks telnet: the commands the door sends are taken out (and kept, see
   // CallerCommands) before the caller's terminal shows the rest.
@@ -84,7 +84,7 @@ struct DoorOptions {
   // Socket: the test keeps the door's end of the socket open too, as a BBS keeps its relay
   // socket while the door runs (see BbsLine).
   bool bbsKeepsLine = false;
-  std::filesystem::path startIn;       // where the door starts; empty: the door directory
+  std::filesystem::path startIn;  // where the door starts; empty: the door directory
 };
 
 class DoorProcess {
@@ -146,7 +146,7 @@ class DoorProcess {
   DoorOptions options_;
   std::unique_ptr<PseudoTerminal> linePty_;
   std::unique_ptr<PseudoTerminal> consolePty_;
-  int socket_ = -1;  // the caller's end of a socket line
+  int socket_ = -1;   // the caller's end of a socket line
   int bbsLine_ = -1;  // the BBS's copy of the door's end (bbsKeepsLine)
   bool callerEnded_ = false;
   TelnetClientBytes telnet_;

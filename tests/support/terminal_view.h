@@ -12,8 +12,8 @@ namespace pollwright::testing {
 
 struct ViewCell {
   char32_t codePoint = U' ';
-  int foreground = 7;   // palette index 0..15 (bright colours 8..15), -1 default
-  int background = 0;   // palette index 0..7, -1 default
+  int foreground = 7;  // palette index 0..15 (bright colours 8..15), -1 default
+  int background = 0;  // palette index 0..7, -1 default
   bool bold = false;
   bool blink = false;
 };

@@ -24,7 +24,7 @@ struct WatcherOptions {
   int rows = 25;
   int columns = 80;
   std::vector<std::pair<std::string, std::string>> environment;
-  std::optional<uid_t> user;  // run as this user (the test must be root)
+  std::optional<uid_t> user;         // run as this user (the test must be root)
   std::vector<std::string> wrapper;  // a command to run the watcher under, e.g. strace
 };
 
