@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "support/wait_until.h"
+
 namespace pollwright::testing {
 namespace {
 
@@ -380,12 +382,8 @@ bool DoorProcess::CallerLineEnded() {
 }
 
 bool DoorProcess::WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    Pump();
-  }
+  return WaitUntil(
+      done, [this] { Pump(); }, limit);
 }
 
 bool DoorProcess::WaitForCaller(std::string_view text, std::chrono::milliseconds limit) {

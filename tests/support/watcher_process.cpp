@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "support/wait_until.h"
+
 namespace pollwright::testing {
 namespace {
 
@@ -97,12 +99,8 @@ void WatcherProcess::Pump(std::chrono::milliseconds slice) {
 }
 
 bool WatcherProcess::WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    Pump();
-  }
+  return WaitUntil(
+      done, [this] { Pump(); }, limit);
 }
 
 bool WatcherProcess::WaitForText(std::string_view text, std::chrono::milliseconds limit) {
