@@ -31,6 +31,21 @@ void Door::DoorPrintLine(std::string_view text) {
   DoorPoll(0);
 }
 
+// Each byte is a print of its own. While no time check is due, the checks after the bytes of
+// a run would each find what the last one found and do nothing, so the run goes out and onto
+// the local screen as one text with the last byte's check; a check that is due runs after the
+// byte it follows.
+void Door::DoorPrintEach(std::string_view text) {
+  while (!text.empty()) {
+    if (!TimeCheckDue()) {
+      DoorPrint(text);
+      return;
+    }
+    DoorPrint(text.substr(0, 1));
+    text.remove_prefix(1);
+  }
+}
+
 void Door::DoorPrintNoPoll(std::string_view text) {
   port_->SendText(text);
   LocalPrint(text);

@@ -2,6 +2,7 @@
 #include "doorkit/emulation.h"
 
 #include <algorithm>
+#include <array>
 
 #include "doorkit/number_text.h"
 
@@ -19,9 +20,28 @@ std::string AvatarCursorTo(int row, int column) {
   return {kAvatarCommand, kAvatarGoto, AvatarByte(row), AvatarByte(column)};
 }
 
+// The decimal text of `n` written at `at`; answers the end of it (at most 6 bytes).
+char* PutNumber(char* at, std::int16_t n) {
+  if (n < 0) *at++ = '-';
+  unsigned value = static_cast<unsigned>(n < 0 ? -static_cast<int>(n) : n);
+  std::array<char, 5> digits{};
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (count > 0) *at++ = digits[--count];
+  return at;
+}
+
+// Built in place: the cursor is placed before most lines a screen prints.
 std::string AnsiCursorTo(int row, int column) {
-  return std::string{kEscape} + "[" + NumberText(Clamp16(row)) + ";" + NumberText(Clamp16(column)) +
-         "H";
+  std::array<char, 16> bytes{kEscape, '['};  // the longest: ESC [-32768;-32768H
+  char* at = PutNumber(bytes.data() + 2, Clamp16(row));
+  *at++ = ';';
+  at = PutNumber(at, Clamp16(column));
+  *at++ = 'H';
+  return std::string(bytes.data(), at);
 }
 
 std::string PlainCentred(std::string_view text, long long pad, int /*cursorRow*/) {

@@ -75,6 +75,10 @@ void Door::DoorPoll(int mode) {
   lastTimeCheck_ = CurrentTimeCheck(tick);
 }
 
+bool Door::TimeCheckDue() {
+  return CurrentTimeCheck(platform_.clock.ReadTickCount()) != lastTimeCheck_;
+}
+
 Door::TimeCheck Door::CurrentTimeCheck(std::uint32_t tick) const {
   return {tick, lastPollSecond_, lastPresentTick_, startSecond_,
           screen_.RowGeneration(kMinutesRow)};

@@ -27,10 +27,11 @@ struct TopicListingOutcome {
   int topicCount = 0;
 };
 
-// One line of the listing, without its line end: the number in parentheses (two characters
-// wide for 1 to 99, a space before a single digit and before 100 and up) and the full topic
-// text in its colours.
-std::string TopicLine(const ProgramColours& colours, int number, const TopicRecord& topic);
+// One line of the listing into `line` (its storage reused), without its line end: the number
+// in parentheses (two characters wide for 1 to 99, a space before a single digit and before
+// 100 and up) and the full topic text in its colours.
+void TopicLine(const ProgramColours& colours, int number, std::string_view topicText,
+               std::string& line);
 
 // The heading of one topic as the add, voting and results screens show it: the topic text at
 // (`row`, `column`), and "- " with its creator's name on the row below at `creatorColumn`.

@@ -108,8 +108,8 @@ void StoreCsiNumber(CsiNumbers& n, const AttributeTable& attributes) {
 // take it; where the text goes on.
 [[gnu::always_inline]] inline const char* LocalScreen::TakeCsi(const char* p, const char* end) {
   std::size_t finalAt = 0;
-  const bool keyed = end - p >= static_cast<long>(2 + SequenceMemo::kLongest);
-  const std::uint64_t key = keyed ? SequenceMemo::KeyAt(p + 2, finalAt) : 0;
+  const std::uint64_t key =
+      SequenceMemo::KeyOf(p + 2, static_cast<std::size_t>(end - p - 2), finalAt);
   if (const SequenceEffect* known = key != 0 ? memo_.Find(key) : nullptr) {
     ApplyEffect(*known);
     state_.AvatarCount = 0;  // what the text rule does at the ESC
