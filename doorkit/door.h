@@ -159,8 +159,10 @@ class Door {
     friend bool operator==(const TimeCheck&, const TimeCheck&) = default;
   };
   TimeCheck CurrentTimeCheck(std::uint32_t tick) const;
-  // True when a routine time check now would have something new to do.
-  bool TimeCheckDue();
+  // True when a routine time check at tick `tick` would have something new to do.
+  bool TimeCheckDue(std::uint32_t tick) const;
+  // DoorPoll(0) at tick `tick`, read just before.
+  void RoutineTimeCheck(std::uint32_t tick);
   TimeCheck lastTimeCheck_;
   // End of session core
 

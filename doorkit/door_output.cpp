@@ -37,8 +37,10 @@ void Door::DoorPrintLine(std::string_view text) {
 // byte it follows.
 void Door::DoorPrintEach(std::string_view text) {
   while (!text.empty()) {
-    if (!TimeCheckDue()) {
-      DoorPrint(text);
+    const std::uint32_t tick = platform_.clock.ReadTickCount();
+    if (!TimeCheckDue(tick)) {
+      DoorPrintNoPoll(text);
+      RoutineTimeCheck(tick);
       return;
     }
     DoorPrint(text.substr(0, 1));

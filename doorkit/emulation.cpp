@@ -22,6 +22,12 @@ std::string AvatarCursorTo(int row, int column) {
 
 // The decimal text of `n` written at `at`; answers the end of it (at most 6 bytes).
 char* PutNumber(char* at, std::int16_t n) {
+  // Rows and columns: one or two digits.
+  if (n >= 0 && n < 100) {
+    if (n >= 10) *at++ = static_cast<char>('0' + n / 10);
+    *at++ = static_cast<char>('0' + n % 10);
+    return at;
+  }
   if (n < 0) *at++ = '-';
   unsigned value = static_cast<unsigned>(n < 0 ? -static_cast<int>(n) : n);
   std::array<char, 5> digits{};

@@ -2,6 +2,8 @@
 // against a C program sending the same bytes (for the listing a C pager that reads the same
 // topic file and must send what the door sent; for the start-up the door's bytes recorded in
 // the same run).
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -66,9 +68,38 @@ struct ListingCost {
   double wallMilliseconds = -1;
 };
 
+// This thread and process `pid` on the processor this thread is on, for as long as it lives:
+// each page's key and each page then wake the other side on the same processor, so what is
+// measured is what the process does, not the cost of waking a processor that has gone idle
+// (large and changeable on a virtual machine). Both sides are measured this way.
+class OneProcessor {
+ public:
+  explicit OneProcessor(pid_t pid) : pid_(pid) {
+    sched_getaffinity(0, sizeof thread_, &thread_);
+    sched_getaffinity(pid_, sizeof process_, &process_);
+    cpu_set_t here;
+    CPU_ZERO(&here);
+    CPU_SET(sched_getcpu(), &here);
+    sched_setaffinity(0, sizeof here, &here);
+    sched_setaffinity(pid_, sizeof here, &here);
+  }
+  ~OneProcessor() {
+    sched_setaffinity(pid_, sizeof process_, &process_);
+    sched_setaffinity(0, sizeof thread_, &thread_);
+  }
+  OneProcessor(const OneProcessor&) = delete;
+  OneProcessor& operator=(const OneProcessor&) = delete;
+
+ private:
+  pid_t pid_;
+  cpu_set_t thread_;
+  cpu_set_t process_;
+};
+
 // What `node` spends from "L" to the end of the listing; negative when it stops answering.
 ListingCost Listing(Node& node) {
   LiveProcess& process = *node.process;
+  const OneProcessor pinned(process.Pid());
   const std::size_t start = process.Received().size();
   const std::int64_t before = CpuNanoseconds(process.Pid());
   const auto wallBefore = std::chrono::steady_clock::now();

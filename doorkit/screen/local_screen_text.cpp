@@ -77,8 +77,9 @@ void StoreCsiNumber(CsiNumbers& n, const AttributeTable& attributes) {
 }  // namespace
 
 // From a glyph at `p`: the glyphs up to the next control byte, as far as the cursor's row
-// reaches, written in the current attribute; the cursor moves past them. Eight bytes are
-// looked at together while the row and the text have room for eight.
+// reaches, written in the current attribute; the cursor moves past them. Sixteen glyphs are
+// written at once while they come that many together, then eight bytes are looked at together
+// while the row and the text have room for eight.
 // Taken into PutText below: it runs for every run of glyphs.
 [[gnu::always_inline]] inline const char* LocalScreen::WritePlainRun(const char* p,
                                                                      const char* end) {
@@ -87,6 +88,10 @@ void StoreCsiNumber(CsiNumbers& n, const AttributeTable& attributes) {
   Cell* cell = screen_.CellsForWriting(s.CursorRow, s.CursorColumn);
   const std::uint8_t attribute = s.CurrentAttribute;
   const char* q = p;
+  while (stop - q >= glyph_run::kWideWidth && glyph_run::WriteSixteen(cell, q, attribute)) {
+    cell += glyph_run::kWideWidth;
+    q += glyph_run::kWideWidth;
+  }
   while (stop - q >= glyph_run::kWidth) {
     const int count = glyph_run::BeforeLowByte(q);
     glyph_run::WriteFirst(cell, q, count, attribute);
