@@ -1,0 +1,16 @@
+// The node's number in a drop-file path: every BBS writes each node's drop file into a
+// directory of that node, so one path with `%N` in it (pollcfg.dat's third line, say
+// "/opt/magicka/node%N/door32.sys") serves every node.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pollwright {
+
+// `path` with each `%N` replaced by the decimal digits of `node` (1 or more); unchanged when
+// the node is not known.
+std::string DropFilePathForNode(std::string_view path, std::optional<int> node);
+
+}  // namespace pollwright
