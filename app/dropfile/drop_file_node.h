@@ -1,6 +1,5 @@
-// The node's number in a drop-file path: every BBS writes each node's drop file into a
-// directory of that node, so one path with `%N` in it (pollcfg.dat's third line, say
-// "/opt/magicka/node%N/door32.sys") serves every node.
+// The node's number in a drop-file path: `%N` stands for it, so one path (pollcfg.dat's third
+// line, say "/opt/magicka/node%N/door32.sys") finds each node's own drop file.
 #pragma once
 
 #include <optional>
