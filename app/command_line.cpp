@@ -121,8 +121,8 @@ bool IsDecimal(std::string_view text) {
 }
 
 // The host's NODE and SOCKET; the node unless -n/--node gave it.
-std::string ReadHostArguments(std::string_view node, std::string_view socket,
-                              CommandLine& result, const std::set<std::string>& given) {
+std::string ReadHostArguments(std::string_view node, std::string_view socket, CommandLine& result,
+                              const std::set<std::string>& given) {
   LaunchSettings host;
   std::string fault = ReadNodeValue(node, "NODE", host);
   if (!fault.empty()) return "the BBS's NODE argument: " + fault;

@@ -141,14 +141,16 @@ TEST(HostArguments, OnTheBbsTerminalTheSocketIsLeftAloneAndOnAnyOtherTheSocketSe
     ASSERT_EQ(send(door.SocketBeside(), "unread", 6, 0), 6);
     std::string atFarEnd;
     if (c.onTerminal) {
-      ASSERT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN")) << door.Caller().Dump() << door.Errors();
+      ASSERT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN"))
+          << door.Caller().Dump() << door.Errors();
       door.HangUpLine();
       EXPECT_EQ(door.WaitForExit(), 0) << door.Errors();
       EXPECT_EQ(Waiting(door.SocketBesideDoorEnd()), "unread");
       EXPECT_EQ(Waiting(door.SocketBeside()), "");
     } else {
-      ASSERT_TRUE(WaitUntil([&] { return atFarEnd.find("FIRST TITLE SCREEN") != std::string::npos; },
-                            [&] { atFarEnd += Arriving(door.SocketBeside()); }))
+      ASSERT_TRUE(
+          WaitUntil([&] { return atFarEnd.find("FIRST TITLE SCREEN") != std::string::npos; },
+                    [&] { atFarEnd += Arriving(door.SocketBeside()); }))
           << atFarEnd << door.Errors();
       EXPECT_EQ(atFarEnd.rfind(kWillEcho, 0), 0u);
       door.Pump();
@@ -204,7 +206,8 @@ TEST(HostArguments, BadFormsAreRefusedWithStatusTwo) {
     std::string says;
   } cases[] = {
       {{"3", "250"}, "pollwright: the BBS's SOCKET argument (250): descriptor 250 is not open\n"},
-      {{"1", "2", "3"}, "pollwright: 1: unexpected argument (a BBS appends two numbers, NODE SOCKET)\n"},
+      {{"1", "2", "3"},
+       "pollwright: 1: unexpected argument (a BBS appends two numbers, NODE SOCKET)\n"},
       {{"3", "x"}, "pollwright: x: unexpected argument\n"},
       {{"0", "7"}, "pollwright: the BBS's NODE argument: \"0\" is not a node number (1 or more)\n"},
   };

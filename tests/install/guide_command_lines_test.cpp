@@ -232,7 +232,8 @@ void ExpectRunAsTheBbsRunsIt(const Guide& guide, const Words& command, const Hos
   fs::create_directories(link.parent_path());
   fs::create_symlink(POLLWRIGHT_BINARY, link);
   std::ofstream(link.parent_path() / "pollcfg.dat")
-      << setUp.config[0] << "\r\n" << setUp.config[1] << "\r\n"
+      << setUp.config[0] << "\r\n"
+      << setUp.config[1] << "\r\n"
       << Filled(setUp.config[2], guide, {}, bbs.Path()) << "\r\n";
   DoorDirectory runs("guide-bbs-cwd");
   DoorOptions options;
@@ -259,7 +260,9 @@ TEST_P(GuideCommandLines, AreReadByTheDoor) {
   const std::vector<Words> commands = CommandLines(text);
   ASSERT_FALSE(commands.empty()) << guide.file << " gives no command line";
   if (guide.appendsNodeSocket) {
-    for (const Words& command : commands) ExpectRunAsTheBbsRunsIt(guide, command, HostSetUpOf(text));
+    for (const Words& command : commands) {
+      ExpectRunAsTheBbsRunsIt(guide, command, HostSetUpOf(text));
+    }
     return;
   }
   for (const Words& command : commands) {
