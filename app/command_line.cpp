@@ -120,7 +120,7 @@ bool IsDecimal(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// The host's NODE and SOCKET; the node unless -n/--node gave it.
+// The BBS's NODE and SOCKET; the node unless -n/--node gave it.
 std::string ReadHostArguments(std::string_view node, std::string_view socket, CommandLine& result,
                               const std::set<std::string>& given) {
   LaunchSettings host;
