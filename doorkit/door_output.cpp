@@ -68,7 +68,7 @@ void Door::DoorEraseBack(std::int16_t n) {
 
 void Door::DoorGotoXY(int row, int column) {
   if (const auto cursorTo = SequencesOf(emulation_).cursorTo) {
-    DoorPrint(cursorTo(row, column));
+    DoorPrint(cursorTo(row, column).View());
     return;
   }
   // Plain text can only move down (line ends) and right (spaces) from the local cursor.

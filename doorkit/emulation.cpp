@@ -16,8 +16,8 @@ constexpr char kAvatarGoto = '\x08';     // ^H after ^V: cursor to row, column
 // An AVATAR row or column travels as one byte; values beyond it are held to 1..255.
 char AvatarByte(int value) { return static_cast<char>(std::clamp(value, 1, 255)); }
 
-std::string AvatarCursorTo(int row, int column) {
-  return {kAvatarCommand, kAvatarGoto, AvatarByte(row), AvatarByte(column)};
+CursorBytes AvatarCursorTo(int row, int column) {
+  return {{kAvatarCommand, kAvatarGoto, AvatarByte(row), AvatarByte(column)}, 4};
 }
 
 // The decimal text of `n` written at `at`; answers the end of it (at most 6 bytes).
@@ -40,14 +40,14 @@ char* PutNumber(char* at, std::int16_t n) {
   return at;
 }
 
-// Built in place: the cursor is placed before most lines a screen prints.
-std::string AnsiCursorTo(int row, int column) {
-  std::array<char, 16> bytes{kEscape, '['};  // the longest: ESC [-32768;-32768H
-  char* at = PutNumber(bytes.data() + 2, Clamp16(row));
+CursorBytes AnsiCursorTo(int row, int column) {
+  CursorBytes move{{kEscape, '['}, 0};
+  char* at = PutNumber(move.bytes.data() + 2, Clamp16(row));
   *at++ = ';';
   at = PutNumber(at, Clamp16(column));
   *at++ = 'H';
-  return std::string(bytes.data(), at);
+  move.size = static_cast<std::size_t>(at - move.bytes.data());
+  return move;
 }
 
 std::string PlainCentred(std::string_view text, long long pad, int /*cursorRow*/) {
@@ -63,7 +63,7 @@ std::string AnsiCentred(std::string_view text, long long pad, int /*cursorRow*/)
 
 std::string AvatarCentred(std::string_view text, long long pad, int cursorRow) {
   if (pad < 0) return std::string(text);
-  return AvatarCursorTo(cursorRow + 1, static_cast<int>(pad) + 1).append(text);
+  return std::string(AvatarCursorTo(cursorRow + 1, static_cast<int>(pad) + 1).View()).append(text);
 }
 
 constexpr EmulationSequences kPlain{nullptr, nullptr, PlainCentred};

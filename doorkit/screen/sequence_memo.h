@@ -52,7 +52,7 @@ class SequenceMemo {
   static std::uint64_t KeyOf(const char* p, std::size_t available, std::size_t& finalAt) {
     if (available >= kLongest) return KeyAt(p, finalAt);
     std::array<char, kLongest> padded{};
-    std::memcpy(padded.data(), p, available);
+    std::copy_n(p, available, padded.data());
     const std::uint64_t key = KeyAt(padded.data(), finalAt);
     return finalAt < available ? key : 0;
   }
