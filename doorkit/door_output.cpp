@@ -32,9 +32,10 @@ void Door::DoorPrintLine(std::string_view text) {
 }
 
 // Each byte is a print of its own. While no time check is due, the checks after the bytes of
-// a run would each find what the last one found and do nothing, so the run goes out and onto
-// the local screen as one text with the last byte's check; a check that is due runs after the
-// byte it follows.
+// the run, made at the tick just read, would each find what the last one found and do nothing
+// (the bytes reach neither the clock nor the status rows), so the run goes out and onto the
+// local screen as one text; a check that is due runs after the byte it follows, and the rest
+// is looked at again.
 void Door::DoorPrintEach(std::string_view text) {
   while (!text.empty()) {
     const std::uint32_t tick = platform_.clock.ReadTickCount();

@@ -4,6 +4,7 @@
 namespace pollwright {
 namespace {
 
+// `count` spaces (at most a whole row), each its own print.
 void SendSpaces(Door& door, int count) {
   static constexpr std::string_view kSpaces =
       "                                                                                ";
