@@ -81,16 +81,18 @@ TopicListingOutcome NoTopics(PollApp& app, const ListingLayout& layout, TopicFil
 
 }  // namespace
 
-void TopicLine(const ProgramColours& c, int number, std::string_view topicText,
+TopicLineColours::TopicLineColours(const ProgramColours& c)
+    : beforeNumber(c.AnsiBlue + "(" + c.AnsiBold + c.AnsiCyan),
+      afterNumber(c.AnsiBlue + ") " + c.AnsiHiGreen) {}
+
+void TopicLine(const TopicLineColours& colours, int number, std::string_view topicText,
                std::string& line) {
-  line.clear();
-  line.append(c.AnsiBlue).append("(").append(c.AnsiBold).append(c.AnsiCyan);
+  line.assign(colours.beforeNumber);
   if (number < 10 || number > 99) line.push_back(' ');
   std::array<char, 12> digits{};
   const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
   line.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
-  line.append(c.AnsiBlue).append(") ");
-  line.append(c.AnsiHiGreen).append(topicText);
+  line.append(colours.afterNumber).append(topicText);
 }
 
 void ShowTopicHeading(PollApp& app, int row, int column, int creatorColumn, std::string_view text,
@@ -131,6 +133,7 @@ TopicListingOutcome TopicListing(PollApp& app, ListingVariant variant) {
 
   int line = 0;
   int shown = 0;
+  const TopicLineColours colours(app.colours);
   std::string text;
   std::string printed;
   for (int n = 1; n <= count; ++n) {
@@ -139,7 +142,7 @@ TopicListingOutcome TopicListing(PollApp& app, ListingVariant variant) {
     ++shown;
     file->ReadTopicText(n, text, error);
     if (!error.ok) return Failed(app, layout, error);
-    TopicLine(app.colours, n, text, printed);
+    TopicLine(colours, n, text, printed);
     PrintAt(app.door, layout.firstRow + line - 1, layout.column, printed);
     if (line < layout.linesPerPage) continue;
     line = 0;

@@ -20,7 +20,7 @@ TEST(TopicLineTest, NumbersAreTwoWideWithASpaceBeforeOneDigitAndBeforeHundreds) 
   // One buffer for every line, as the listing uses it: nothing of a longer line stays behind.
   std::string line = "left over from a longer line before";
   for (const auto& c : cases) {
-    TopicLine(kColours, c.number, text, line);
+    TopicLine(TopicLineColours(kColours), c.number, text, line);
     EXPECT_EQ(line, kColours.AnsiBlue + "(" + kColours.AnsiBold + kColours.AnsiCyan + c.text +
                         kColours.AnsiBlue + ") " + kColours.AnsiHiGreen + text)
         << c.number;
