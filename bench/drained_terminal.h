@@ -1,6 +1,6 @@
 // What the console benchmarks share: the thread's processor time and its median over many
-// rounds, screens that differ in every cell of rows 1-23, and a pseudo-terminal whose far end a reader thread drains as a
-// terminal would, with the curses console opened on it.
+// rounds, screens that differ in every cell of rows 1-23, and a pseudo-terminal whose far end
+// a reader thread drains as a terminal would, with the curses console opened on it.
 #pragma once
 
 #include <benchmark/benchmark.h>

@@ -28,8 +28,7 @@ std::string Expanded(const char* format, int colour) {
   return text != nullptr ? std::string(text) : std::string();
 }
 
-std::optional<CountingRun> FindRun(const std::vector<std::string>& sequences, int first,
-                                   int last) {
+std::optional<CountingRun> FindRun(const std::vector<std::string>& sequences, int first, int last) {
   if (last - first < 2) return std::nullopt;
   const std::string& base = sequences[static_cast<std::size_t>(first)];
   const std::string& next = sequences[static_cast<std::size_t>(first) + 1];

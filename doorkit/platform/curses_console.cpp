@@ -157,9 +157,9 @@ void CursesConsole::SetUpTerminal() {
   doupdate();
 }
 
-// ncurses asks for no output processing but leaves the kernel's switched on, which then
-// looks at every byte of every update for nothing. Off, and kept as the console's own mode,
-// so that the way back from a shell turns it off again.
+// ncurses turns the line-end translation off but leaves the kernel's output processing on,
+// which then looks at every byte of every update for nothing. Off, and kept as the console's
+// own mode, so that the way back from a shell turns it off again.
 void CursesConsole::SendUnprocessed() {
   termios modes{};
   if (tcgetattr(descriptor_, &modes) != 0) return;

@@ -82,6 +82,7 @@ class CursesConsole final : public SysopConsole {
   CursesConsole(int descriptor, std::FILE* file, screen* terminal, locale_t utf8,
                 std::unique_ptr<termios> found);
   void SetUpTerminal();
+  // The console's bytes reach the terminal without the kernel's output processing.
   void SendUnprocessed();
   void SetUpColours();
   short PairOf(int foreground, int background) const;
