@@ -114,6 +114,7 @@ void UseCountingColourFormats(int foregrounds, int backgrounds) {
 std::string CountingColourFormat(const char* format, int colours) {
   if (!Given(format) || colours < 2) return {};
   std::vector<std::string> sequences;
+  sequences.reserve(static_cast<std::size_t>(colours));
   for (int colour = 0; colour < colours; ++colour) sequences.push_back(Expanded(format, colour));
   const int low = std::min(colours, 8);
   const std::optional<CountingRun> lowRun = FindRun(sequences, 0, low);

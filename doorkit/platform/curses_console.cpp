@@ -278,7 +278,7 @@ void CursesConsole::DrawRow(const TextScreen& screen, int row, int shownRow) {
     if (length > 0) mvwadd_wchnstr(stdscr, shownRow - 1, runColumn - 1, run.data(), length);
     length = 0;
   };
-  Cell* drawn = &drawn_[static_cast<std::size_t>((row - 1) * TextScreen::kColumns)];
+  Cell* drawn = &drawn_[static_cast<std::size_t>(row - 1) * TextScreen::kColumns];
   const int shownColumns = layout_.ShownColumns();
   for (int column = 1; column <= shownColumns; ++column) {
     const Cell cell = ShownCell(screen, row, column);
