@@ -104,6 +104,7 @@ class LocalScreen final : public LocalScreenSink {
   // local_screen_text.cpp
   [[gnu::noinline]] void PutLongerText(std::string_view text);
   const char* WritePlainRun(const char* p, const char* end);
+  const char* TakeShortSequence(const char* p, const char* end);
   const char* TakeCsi(const char* p, const char* end);
   [[gnu::noinline]] const char* ReadCsi(const char* p, const char* end, std::uint64_t key);
   bool TakeCsiFinal(std::uint8_t code, CsiNumbers& numbers);

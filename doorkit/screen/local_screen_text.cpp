@@ -109,9 +109,56 @@ void StoreCsiNumber(CsiNumbers& n, const AttributeTable& attributes) {
   return q;
 }
 
+namespace {
+
+// The longest text a sequence of the quick kind fills alone: ESC [ r r ; c c H.
+constexpr long kShortText = 8;
+
+bool IsDigit(char byte) { return static_cast<unsigned>(byte - '0') <= 9; }
+
+// One or two digits at `q` and then a byte that is no digit: their number, with `q` moved past
+// them; false, with `q` as it was, for anything else (the text ending among them too).
+bool ShortNumber(const char*& q, const char* end, int& value) {
+  if (q == end || !IsDigit(*q)) return false;
+  int number = *q - '0';
+  const char* r = q + 1;
+  if (r != end && IsDigit(*r)) number = number * 10 + (*r++ - '0');
+  if (r == end || IsDigit(*r)) return false;
+  value = number;
+  q = r;
+  return true;
+}
+
+}  // namespace
+
+// The two sequences the door sends as texts of their own, with numbers of one or two digits:
+// a colour, ESC [ n m, and a cursor placing, ESC [ r ; c H. Their bytes are read as they stand,
+// and do what the byte rules make of them; where the text goes on, or null for any other.
+inline const char* LocalScreen::TakeShortSequence(const char* p, const char* end) {
+  LocalScreenState& s = state_;
+  const char* q = p + 2;
+  int first = 0;
+  if (!ShortNumber(q, end, first)) return nullptr;
+  if (*q == 'm') {
+    s.CurrentAttribute = attributes_.After(s.CurrentAttribute, first);
+    return q + 1;
+  }
+  int second = 0;
+  if (*q != ';' || !ShortNumber(++q, end, second) || (*q != 'H' && *q != 'f')) return nullptr;
+  s.CursorRow = std::min(CsiNumbers::OrOne(first) + s.WinTop - 1, s.WinBottom);
+  s.CursorColumn = std::min(CsiNumbers::OrOne(second) + s.WinLeft - 1, s.WinRight);
+  return q + 1;
+}
+
 // At an ESC [ in plain text: the sequence up to its final byte, taken as the byte rules would
 // take it; where the text goes on.
 [[gnu::always_inline]] inline const char* LocalScreen::TakeCsi(const char* p, const char* end) {
+  // A sequence alone in a text (a cursor move) is read straight off its few bytes. Inside a
+  // longer text, where sequences come in no order a processor could guess, the memo is faster.
+  if (const char* after = end - p <= kShortText ? TakeShortSequence(p, end) : nullptr) {
+    state_.AvatarCount = 0;  // what the text rule does at the ESC
+    return after;
+  }
   std::size_t finalAt = 0;
   const std::uint64_t key =
       SequenceMemo::KeyOf(p + 2, static_cast<std::size_t>(end - p - 2), finalAt);

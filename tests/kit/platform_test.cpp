@@ -170,6 +170,38 @@ TEST(PollInputWaiter, AWakeTickAlreadyPastOrJustBeforeMidnightReturnsAtOnce) {
   }
 }
 
+// The waiter keeps the descriptors of the last wait watched: asked for others, it watches those
+// instead, and a descriptor it cannot keep watched, a plain file, is still waited on, as poll()
+// would (always readable).
+TEST(PollInputWaiter, FollowsTheDescriptorsAskedForWaitByWait) {
+  PollInputWaiter waiter;
+  Pipe first;
+  Pipe second;
+  ASSERT_EQ(write(second.Write(), "k", 1), 1);
+  WaitedDescriptor quiet[] = {{first.Read()}};
+  waiter.WaitUntilTick(quiet, 0);
+  EXPECT_FALSE(quiet[0].ready);
+  WaitedDescriptor both[] = {{first.Read()}, {second.Read()}};
+  waiter.WaitUntilTick(both, kTicksPerDay);
+  EXPECT_FALSE(both[0].ready);
+  EXPECT_TRUE(both[1].ready);
+
+  const std::string path = ::testing::TempDir() + "pollwright_waited_file_" +
+                           std::to_string(getpid());
+  const int file = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(file, 0);
+  unlink(path.c_str());
+  WaitedDescriptor withFile[] = {{first.Read()}, {file}};
+  waiter.WaitUntilTick(withFile, kTicksPerDay);
+  EXPECT_FALSE(withFile[0].ready);
+  EXPECT_TRUE(withFile[1].ready);
+  close(file);
+
+  // Back to a set it can keep, after the file's descriptor has gone.
+  waiter.WaitUntilTick(both, kTicksPerDay);
+  EXPECT_TRUE(both[1].ready);
+}
+
 TEST(SignalTerminationFlag, HangUpAndTerminateSetTheFlag) {
   for (const int signalNumber : {SIGHUP, SIGTERM}) {
     {

@@ -75,7 +75,12 @@ std::string DrawnStream(std::uint32_t seed, std::size_t length) {
                                            "u",
                                            "K",
                                            "2J",
-                                           "1;2;3;4;5;6;7;8H"};
+                                           "1;2;3;4;5;6;7;8H",
+                                           "34m",
+                                           "1m",
+                                           "07;35H",
+                                           "99;99f",
+                                           "12;5"};
   std::mt19937 random(seed);
   std::string bytes;
   while (bytes.size() < length) {
