@@ -26,8 +26,7 @@ void Door::DoorPrintLine(std::string_view text) {
   port_->SendText(text);
   port_->SendText(kitLineEnd_);
   sink_.PutText(text);
-  sink_.PutText(kitLineEnd_);
-  sink_.ShowCursor();
+  sink_.PutTextAndShowCursor(kitLineEnd_);
   DoorPoll(0);
 }
 
@@ -54,10 +53,7 @@ void Door::DoorPrintNoPoll(std::string_view text) {
   LocalPrint(text);
 }
 
-void Door::LocalPrint(std::string_view text) {
-  sink_.PutText(text);
-  sink_.ShowCursor();
-}
+void Door::LocalPrint(std::string_view text) { sink_.PutTextAndShowCursor(text); }
 
 void Door::DoorNewLines(std::int16_t n) {
   for (std::int16_t i = 0; i < n; ++i) DoorPrint(kitLineEnd_);

@@ -1,6 +1,7 @@
 // The paged topic listing in its three layouts.
 #include "app/screens/topic_listing.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -85,14 +86,22 @@ TopicLineColours::TopicLineColours(const ProgramColours& c)
     : beforeNumber(c.AnsiBlue + "(" + c.AnsiBold + c.AnsiCyan),
       afterNumber(c.AnsiBlue + ") " + c.AnsiHiGreen) {}
 
+// The line's length is known once the number is written: the pieces are copied into place.
 void TopicLine(const TopicLineColours& colours, int number, std::string_view topicText,
                std::string& line) {
-  line.assign(colours.beforeNumber);
-  if (number < 10 || number > 99) line.push_back(' ');
   std::array<char, 12> digits{};
-  const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
-  line.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
-  line.append(colours.afterNumber).append(topicText);
+  char* end = digits.data();
+  if (number < 10 || number > 99) *end++ = ' ';
+  end = std::to_chars(end, digits.data() + digits.size(), number).ptr;
+  const std::size_t numberSize = static_cast<std::size_t>(end - digits.data());
+  const std::size_t kept = std::min(topicText.size(), TopicRecord::kTopicWidth);
+  line.resize(colours.beforeNumber.size() + numberSize + colours.afterNumber.size() +
+              TopicRecord::kTopicWidth);
+  char* out = std::copy(colours.beforeNumber.begin(), colours.beforeNumber.end(), line.data());
+  out = std::copy_n(digits.data(), numberSize, out);
+  out = std::copy(colours.afterNumber.begin(), colours.afterNumber.end(), out);
+  out = std::copy_n(topicText.data(), kept, out);
+  std::fill_n(out, TopicRecord::kTopicWidth - kept, ' ');
 }
 
 void ShowTopicHeading(PollApp& app, int row, int column, int creatorColumn, std::string_view text,
@@ -134,13 +143,12 @@ TopicListingOutcome TopicListing(PollApp& app, ListingVariant variant) {
   int line = 0;
   int shown = 0;
   const TopicLineColours colours(app.colours);
-  std::string text;
   std::string printed;
   for (int n = 1; n <= count; ++n) {
     if (states->IsHidden(n)) continue;
     ++line;
     ++shown;
-    file->ReadTopicText(n, text, error);
+    const std::string_view text = file->TopicTextBytes(n, error);
     if (!error.ok) return Failed(app, layout, error);
     TopicLine(colours, n, text, printed);
     PrintAt(app.door, layout.firstRow + line - 1, layout.column, printed);

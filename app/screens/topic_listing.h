@@ -36,7 +36,8 @@ struct TopicLineColours {
 
 // One line of the listing into `line` (its storage reused), without its line end: the number
 // in parentheses (two characters wide for 1 to 99, a space before a single digit and before
-// 100 and up) and the full topic text in its colours.
+// 100 and up) and the full topic text in its colours, cut or filled with spaces to the
+// field's width.
 void TopicLine(const TopicLineColours& colours, int number, std::string_view topicText,
                std::string& line);
 

@@ -49,8 +49,9 @@ void TopicRecord::DecodeFrom(std::string_view bytes) {
   }
 }
 
-void TopicRecord::DecodeTopicText(std::string_view bytes, std::string& text) {
-  AssignField(text, bytes, kCreatorWidth, kTopicWidth);
+std::string_view TopicRecord::TopicTextBytes(std::string_view bytes) {
+  return kCreatorWidth < bytes.size() ? bytes.substr(kCreatorWidth, kTopicWidth)
+                                      : std::string_view();
 }
 
 std::string VoteRecord::Encode() const {

@@ -28,9 +28,9 @@ struct TopicRecord {
   // The same into this record, reusing the fields' storage: reading many topics one after
   // another into one record allocates nothing after the first.
   void DecodeFrom(std::string_view bytes);
-  // The topic text alone of a record read from up to 455 bytes, into `text` (its storage
-  // reused): what a listing of the topics shows of each.
-  static void DecodeTopicText(std::string_view bytes, std::string& text);
+  // The bytes of the topic text in a record read from up to 455 bytes, as they stand: fewer
+  // than 65 (none at all) where the record is cut short, the missing ones reading as spaces.
+  static std::string_view TopicTextBytes(std::string_view bytes);
 };
 
 struct VoteRecord {

@@ -79,8 +79,8 @@ void TopicFile::ReadTopic(int n, TopicRecord& record, StoreError& error) const {
   record.DecodeFrom(file_.ViewRecord(n, error).value_or(std::string_view()));
 }
 
-void TopicFile::ReadTopicText(int n, std::string& text, StoreError& error) const {
-  TopicRecord::DecodeTopicText(file_.ViewRecord(n, error).value_or(std::string_view()), text);
+std::string_view TopicFile::TopicTextBytes(int n, StoreError& error) const {
+  return TopicRecord::TopicTextBytes(file_.ViewRecord(n, error).value_or(std::string_view()));
 }
 
 bool TopicFile::AppendTopic(const TopicRecord& record, StoreError& error) {

@@ -39,8 +39,10 @@ class TopicFile {
   // The same into `record` (all spaces on failure), reusing its storage: the way to read a
   // long run of topics without an allocation per topic.
   void ReadTopic(int n, TopicRecord& record, StoreError& error) const;
-  // The topic text alone of record n into `text` (all spaces on failure), reusing its storage.
-  void ReadTopicText(int n, std::string& text, StoreError& error) const;
+  // The topic text alone of record n, where the file's read-ahead holds it (valid until the
+  // next read): TopicRecord::TopicTextBytes, so fewer bytes than the field's width stand for
+  // spaces (none at all on failure). What a listing shows of each topic, copied once.
+  std::string_view TopicTextBytes(int n, StoreError& error) const;
   // Writes the record after the last record present at the moment of writing; true when it
   // was written.
   bool AppendTopic(const TopicRecord& record, StoreError& error);

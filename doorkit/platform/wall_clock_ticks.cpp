@@ -58,23 +58,11 @@ std::int64_t TickStart(std::uint32_t tick) {
 
 namespace {
 
-constexpr long kNanosecondsPerSecond = 1000000000;
+constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
 
-bool Before(const std::timespec& a, const std::timespec& b) {
-  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
-
-// `moment` moved by `nanoseconds` (which may be negative, at most a second either way).
-std::timespec Shifted(std::timespec moment, long nanoseconds) {
-  moment.tv_nsec += nanoseconds;
-  if (moment.tv_nsec >= kNanosecondsPerSecond) {
-    moment.tv_nsec -= kNanosecondsPerSecond;
-    ++moment.tv_sec;
-  } else if (moment.tv_nsec < 0) {
-    moment.tv_nsec += kNanosecondsPerSecond;
-    --moment.tv_sec;
-  }
-  return moment;
+// A reading of the clock as one count, so that two compare in one step.
+std::int64_t Nanoseconds(const std::timespec& moment) {
+  return static_cast<std::int64_t>(moment.tv_sec) * kNanosecondsPerSecond + moment.tv_nsec;
 }
 
 }  // namespace
@@ -93,7 +81,8 @@ std::uint32_t WallClockTicks::ReadTickCount() {
     clock_gettime(CLOCK_REALTIME_COARSE, &coarse);
     // The coarse clock is at most one step behind: still before the next tick by more than
     // that, the count cannot have changed. A clock set back starts over with an exact reading.
-    if (Before(coarse, sameTickUntil_) && !Before(coarse, lastExact_)) return tick_;
+    const std::int64_t at = Nanoseconds(coarse);
+    if (at < sameTickUntil_ && at >= lastExact_) return tick_;
   }
   std::timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
@@ -102,8 +91,8 @@ std::uint32_t WallClockTicks::ReadTickCount() {
   // The next tick begins this many nanoseconds from now (the day's last tick ends at midnight).
   const std::int64_t untilNext =
       (tick_ + 1 >= kTicksPerDay ? 86400LL * 1000000 : TickStart(tick_ + 1)) - microseconds;
-  sameTickUntil_ = Shifted(now, static_cast<long>(untilNext * 1000) - 2 * coarseStepNanoseconds_);
-  lastExact_ = Shifted(now, -coarseStepNanoseconds_);
+  sameTickUntil_ = Nanoseconds(now) + untilNext * 1000 - 2 * coarseStepNanoseconds_;
+  lastExact_ = Nanoseconds(now) - coarseStepNanoseconds_;
   return tick_;
 }
 

@@ -42,11 +42,12 @@ class WallClockTicks final : public TickClock {
  private:
   TimeOfDay timeOfDay_;
   std::uint32_t tick_ = 0;
-  // Until the coarse clock reaches this moment, the count is still `tick_`; zero: unknown.
-  std::timespec sameTickUntil_{};
+  // Until the coarse clock reaches this moment (in nanoseconds of the clock, as lastExact_),
+  // the count is still `tick_`; zero: unknown.
+  std::int64_t sameTickUntil_ = 0;
   // The exact reading `tick_` was taken from, less one coarse step: a coarse clock behind it
   // has been set back.
-  std::timespec lastExact_{};
+  std::int64_t lastExact_ = 0;
   long coarseStepNanoseconds_ = 0;  // how far the coarse clock may lag behind
 };
 

@@ -49,8 +49,6 @@ void LocalScreen::PutChar(std::uint8_t code) {
   if (repeats_.Active()) FeedRepeats();
 }
 
-void LocalScreen::ShowCursor() { screen_.SetVisibleCursor(state_.CursorRow, state_.CursorColumn); }
-
 void LocalScreen::Interpret(std::uint8_t code) {
   switch (state_.SeqState) {
     case SeqState::Text:

@@ -58,10 +58,21 @@ class LocalScreen final : public LocalScreenSink {
   void PutChar(std::uint8_t code) override;
   // The same as PutChar of every byte of `text` in order, with runs of plain text written a
   // row piece at a time.
-  void PutText(std::string_view text) override;
+  void PutText(std::string_view text) override {
+    // One byte alone (a space of a cleared area, a typed key): the byte rule itself.
+    if (text.size() == 1) {
+      PutChar(static_cast<std::uint8_t>(text[0]));
+      return;
+    }
+    PutLongerText(text);
+  }
   int CursorRow() const override { return state_.CursorRow; }
   int CursorColumn() const override { return state_.CursorColumn; }
-  void ShowCursor() override;
+  void ShowCursor() override { screen_.SetVisibleCursor(state_.CursorRow, state_.CursorColumn); }
+  void PutTextAndShowCursor(std::string_view text) override {
+    PutText(text);
+    ShowCursor();
+  }
 
   const LocalScreenState& State() const { return state_; }
   std::uint8_t CurrentAttribute() const { return state_.CurrentAttribute; }

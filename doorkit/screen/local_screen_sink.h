@@ -23,6 +23,11 @@ class LocalScreenSink {
   virtual int CursorColumn() const = 0;
   // Places the visible cursor of the local display at the local cursor.
   virtual void ShowCursor() = 0;
+  // PutText, then ShowCursor: what every print does, in one call.
+  virtual void PutTextAndShowCursor(std::string_view text) {
+    PutText(text);
+    ShowCursor();
+  }
 };
 
 }  // namespace pollwright

@@ -270,15 +270,6 @@ const char* LocalScreen::SequenceByteByByte(const char* p, const char* end) {
   return p;
 }
 
-void LocalScreen::PutText(std::string_view text) {
-  // One byte alone (a space of a cleared area, a typed key): the byte rule itself.
-  if (text.size() == 1) {
-    PutChar(static_cast<std::uint8_t>(text[0]));
-    return;
-  }
-  PutLongerText(text);
-}
-
 void LocalScreen::PutLongerText(std::string_view text) {
   const char* p = text.data();
   const char* const end = p + text.size();

@@ -92,15 +92,6 @@ void TextScreen::Clear(std::uint8_t attribute) {
   Touched(1, kRows);
 }
 
-void TextScreen::SetVisibleCursor(int row, int column) {
-  row = std::clamp(row, 1, kRows);
-  column = std::clamp(column, 1, kColumns);
-  if (row == visibleRow_ && column == visibleColumn_) return;
-  visibleRow_ = row;
-  visibleColumn_ = column;
-  ++generation_;
-}
-
 std::string TextScreen::RowText(int row) const {
   std::string text;
   if (row < 1 || row > kRows) return text;

@@ -61,7 +61,15 @@ class TextScreen {
   // Blanks the whole grid (all 25 rows) in `attribute` and homes the visible cursor.
   void Clear(std::uint8_t attribute = 7);
 
-  void SetVisibleCursor(int row, int column);
+  // Clamped to the grid; only a real move counts as a change.
+  void SetVisibleCursor(int row, int column) {
+    row = row < 1 ? 1 : (row > kRows ? kRows : row);
+    column = column < 1 ? 1 : (column > kColumns ? kColumns : column);
+    if (row == visibleRow_ && column == visibleColumn_) return;
+    visibleRow_ = row;
+    visibleColumn_ = column;
+    ++generation_;
+  }
   int VisibleRow() const { return visibleRow_; }
   int VisibleColumn() const { return visibleColumn_; }
 

@@ -27,6 +27,19 @@ TEST(TopicLineTest, NumbersAreTwoWideWithASpaceBeforeOneDigitAndBeforeHundreds) 
   }
 }
 
+// A record cut short gives fewer bytes of text than the field holds: the line still shows the
+// whole field, the missing bytes as spaces.
+TEST(TopicLineTest, ATextShorterThanTheFieldIsFilledWithSpaces) {
+  std::string line;
+  for (const std::string_view text : {std::string_view("Pizza"), std::string_view()}) {
+    TopicLine(TopicLineColours(kColours), 3, text, line);
+    EXPECT_EQ(line, kColours.AnsiBlue + "(" + kColours.AnsiBold + kColours.AnsiCyan + " 3" +
+                        kColours.AnsiBlue + ") " + kColours.AnsiHiGreen + std::string(text) +
+                        std::string(65 - text.size(), ' '))
+        << text;
+  }
+}
+
 TEST(ListTopicsTest, AFewTopicsThenPressAKey) {
   PollScreenSession s;
   s.WriteNumberedTopics(3);
