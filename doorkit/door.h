@@ -158,11 +158,20 @@ class Door {
     std::uint64_t minutesRow = ~std::uint64_t{0};  // no row has this generation: no check yet
     friend bool operator==(const TimeCheck&, const TimeCheck&) = default;
   };
-  TimeCheck CurrentTimeCheck(std::uint32_t tick) const;
+  static constexpr int kMinutesRow = 25;  // the status row with the minutes field
+  TimeCheck CurrentTimeCheck(std::uint32_t tick) const {
+    return {tick, lastPollSecond_, lastPresentTick_, startSecond_,
+            screen_.RowGeneration(kMinutesRow)};
+  }
   // True when a routine time check at tick `tick` would have something new to do.
-  bool TimeCheckDue(std::uint32_t tick) const;
-  // DoorPoll(0) at tick `tick`, read just before.
-  void RoutineTimeCheck(std::uint32_t tick);
+  bool TimeCheckDue(std::uint32_t tick) const { return CurrentTimeCheck(tick) != lastTimeCheck_; }
+  // DoorPoll(0) at tick `tick`, read just before. It runs after every print, mostly within the
+  // tick of the last one: with the same count and nothing else it looks at changed, it would
+  // find and do what it did then, so only a check that is due is made.
+  void RoutineTimeCheck(std::uint32_t tick) {
+    if (TimeCheckDue(tick)) MakeTimeCheck(tick);
+  }
+  [[gnu::noinline]] void MakeTimeCheck(std::uint32_t tick);
   TimeCheck lastTimeCheck_;
   // End of session core
 

@@ -20,13 +20,24 @@ CursorBytes AvatarCursorTo(int row, int column) {
   return {{kAvatarCommand, kAvatarGoto, AvatarByte(row), AvatarByte(column)}, 4};
 }
 
+// The digits of 0 to 99, two to a number: rows and columns are looked up, not worked out.
+constexpr std::array<char, 200> kTwoDigits = [] {
+  std::array<char, 200> digits{};
+  for (std::size_t n = 0; n < 100; ++n) {
+    digits[2 * n] = static_cast<char>('0' + n / 10);
+    digits[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return digits;
+}();
+
 // The decimal text of `n` written at `at`; answers the end of it (at most 6 bytes).
 char* PutNumber(char* at, std::int16_t n) {
-  // Rows and columns: one or two digits.
+  // Rows and columns: one or two digits, the first of two left out below 10.
   if (n >= 0 && n < 100) {
-    if (n >= 10) *at++ = static_cast<char>('0' + n / 10);
-    *at++ = static_cast<char>('0' + n % 10);
-    return at;
+    const std::size_t first = static_cast<std::size_t>(n < 10);
+    at[0] = kTwoDigits[2 * static_cast<std::size_t>(n) + first];
+    at[1] = kTwoDigits[2 * static_cast<std::size_t>(n) + 1];
+    return at + 2 - first;
   }
   if (n < 0) *at++ = '-';
   unsigned value = static_cast<unsigned>(n < 0 ? -static_cast<int>(n) : n);

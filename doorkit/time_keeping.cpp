@@ -13,7 +13,6 @@
 namespace pollwright {
 namespace {
 
-constexpr int kMinutesRow = 25;
 constexpr int kMinutesColumn = 72;
 constexpr int kExceededColumn = 70;
 // What the minutes field shows while the time is not counted (any count of minutes is more).
@@ -55,10 +54,7 @@ void Door::DoorPoll(int mode) {
   if (mode == 1) DrawStatusFields();
 }
 
-void Door::RoutineTimeCheck(std::uint32_t tick) {
-  // The time check runs after every print, mostly within the tick of the last one: with the
-  // same count and nothing else it looks at changed, it would find and do what it did then.
-  if (!TimeCheckDue(tick)) return;
+void Door::MakeTimeCheck(std::uint32_t tick) {
   const std::int32_t elapsed = ElapsedSeconds(static_cast<std::int32_t>(tick / kTicksPerSecond));
   const std::int64_t wide = static_cast<std::int64_t>(timeLimit_) - elapsed;
   const std::int32_t left = static_cast<std::int32_t>(std::clamp<std::int64_t>(
@@ -76,15 +72,6 @@ void Door::RoutineTimeCheck(std::uint32_t tick) {
     lowTimeWarned_ = true;
   }
   lastTimeCheck_ = CurrentTimeCheck(tick);
-}
-
-bool Door::TimeCheckDue(std::uint32_t tick) const {
-  return CurrentTimeCheck(tick) != lastTimeCheck_;
-}
-
-Door::TimeCheck Door::CurrentTimeCheck(std::uint32_t tick) const {
-  return {tick, lastPollSecond_, lastPresentTick_, startSecond_,
-          screen_.RowGeneration(kMinutesRow)};
 }
 
 std::uint32_t Door::TimeChangeTick() const {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <utility>
 
 namespace pollwright {
@@ -27,13 +28,42 @@ BufferedLinePort::BufferedLinePort(int readFd, int writeFd) : readFd_(readFd), w
   // A caller who is gone must never end the door by a signal: a write to a closed socket,
   // pipe or terminal then fails with EPIPE instead.
   std::signal(SIGPIPE, SIG_IGN);
-  output_.reserve(kOutputCapacity);
 }
 
 void BufferedLinePort::UseFraming(std::unique_ptr<LineFraming> framing) {
   framing_ = std::move(framing);
   framing_->Start(answers_);
   Flush();
+}
+
+inline void BufferedLinePort::Queue(std::string_view text) {
+  // The usual short text that fits: one copy into place (a single byte, the commonest, without
+  // a copy routine).
+  if (open_ && !hungUp_ && text.size() < kOutputCapacity - queued_) {
+    if (text.size() == 1) {
+      output_[queued_] = text[0];
+    } else {
+      std::memcpy(output_.data() + queued_, text.data(), text.size());
+    }
+    queued_ += text.size();
+    return;
+  }
+  QueueInParts(text);
+}
+
+// A text that fills the buffer goes out a buffer at a time.
+void BufferedLinePort::QueueInParts(std::string_view text) {
+  while (!text.empty()) {
+    if (!open_ || hungUp_) {
+      queued_ = 0;
+      return;
+    }
+    const std::size_t take = std::min(kOutputCapacity - queued_, text.size());
+    std::memcpy(output_.data() + queued_, text.data(), take);
+    queued_ += take;
+    text.remove_prefix(take);
+    if (queued_ == kOutputCapacity) WriteOut();
+  }
 }
 
 void BufferedLinePort::SendText(std::string_view text) {
@@ -46,32 +76,8 @@ void BufferedLinePort::SendText(std::string_view text) {
   Queue(framed_);
 }
 
-void BufferedLinePort::Queue(std::string_view text) {
-  // The usual short text that fits: one append (a single byte, the commonest, without a copy
-  // routine).
-  if (open_ && !hungUp_ && text.size() < kOutputCapacity - output_.size()) {
-    if (text.size() == 1) {
-      output_.push_back(text[0]);
-    } else {
-      output_.append(text);
-    }
-    return;
-  }
-  while (!text.empty()) {
-    if (!open_ || hungUp_) {
-      output_.clear();
-      return;
-    }
-    const std::size_t room = kOutputCapacity - output_.size();
-    const std::size_t take = std::min(room, text.size());
-    output_.append(text.substr(0, take));
-    text.remove_prefix(take);
-    if (output_.size() == kOutputCapacity) WriteOut();
-  }
-}
-
 void BufferedLinePort::Flush() {
-  if (output_.empty() && answers_.empty()) return;
+  if (queued_ == 0 && answers_.empty()) return;
   WriteOut();
 }
 
@@ -172,15 +178,19 @@ void BufferedLinePort::PollHangUp() {
 }
 
 void BufferedLinePort::WriteOut() {
-  output_ += answers_;
-  answers_.clear();
+  std::string_view out(output_.data(), queued_);
+  if (!answers_.empty()) {
+    joined_.assign(out).append(answers_);
+    answers_.clear();
+    out = joined_;
+  }
   std::size_t done = 0;
   auto lastProgress = std::chrono::steady_clock::now();
   // The line is looked at before the first write and after each wait for room: a write that
   // went through, or was interrupted, needs no new look before the next.
   bool blocked = OutputBlocked();
-  while (!blocked && done < output_.size()) {
-    const ssize_t n = write(writeFd_, output_.data() + done, output_.size() - done);
+  while (!blocked && done < out.size()) {
+    const ssize_t n = write(writeFd_, out.data() + done, out.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
       lastProgress = std::chrono::steady_clock::now();
@@ -196,7 +206,8 @@ void BufferedLinePort::WriteOut() {
     blocked = !WaitWritable(lastProgress) || OutputBlocked();
   }
   // Whatever did not leave is dropped: the caller is gone, or did not take a byte for too long.
-  output_.clear();
+  queued_ = 0;
+  joined_.clear();
 }
 
 bool BufferedLinePort::OutputBlocked() {

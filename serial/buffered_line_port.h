@@ -6,6 +6,7 @@
 // unwraps what is read before the receive buffer sees it and wraps what the door sends.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +62,7 @@ class BufferedLinePort : public LinePort {
   void Arrived(std::span<const std::uint8_t> raw);
   // Queues bytes exactly as they are to go on the line.
   void Queue(std::string_view wire);
+  [[gnu::noinline]] void QueueInParts(std::string_view wire);
   // True when the descriptors may have something new to show: the wait said so, or the
   // last look is a tick old.
   bool LookDue() const;
@@ -89,7 +91,11 @@ class BufferedLinePort : public LinePort {
   bool lookDue_ = true;
   std::chrono::steady_clock::time_point lastLook_{};
   ReceiveBuffer received_;
-  std::string output_;
+  // The bytes queued for the caller, the first `queued_` of the buffer.
+  std::array<char, kOutputCapacity> output_{};
+  std::size_t queued_ = 0;
+  // The queued bytes and the framing's answers joined, for a write-out that has both.
+  std::string joined_;
   std::unique_ptr<LineFraming> framing_;
   std::string framed_;    // the framing's output for the text being sent
   std::string unframed_;  // the caller's bytes of the read being taken in

@@ -284,6 +284,17 @@ void LocalScreen::PutLongerText(std::string_view text) {
         p = TakeCsi(p, end);
         continue;
       }
+      // The line end of every printed line, as the text rule takes it.
+      if (code == kCarriageReturn) {
+        state_.CursorColumn = state_.WinLeft;
+        ++p;
+        continue;
+      }
+      if (code == kLineFeed) {
+        LineFeed();
+        ++p;
+        continue;
+      }
     }
     PutChar(static_cast<std::uint8_t>(*p++));
   }
