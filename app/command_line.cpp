@@ -115,20 +115,67 @@ bool ReadOptions(std::vector<char*>& argv, CommandLine& result, std::set<std::st
   }
 }
 
-// The drop file as the argument after the options, unless -d/--drop-file gave it.
-std::string ReadArguments(const std::vector<char*>& argv, CommandLine& result,
-                          std::set<std::string>& given) {
-  const std::size_t first = static_cast<std::size_t>(optind);
-  const std::size_t count = argv.size() - 1 - first;
-  if (count == 0) return {};
-  if (count > 1) return std::string(argv[first + 1]) + ": unexpected argument";
+// Only the digits 0-9, at least one: the form of the numbers a BBS appends.
+bool IsDecimal(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The BBS's NODE and SOCKET; the node unless -n/--node gave it.
+std::string ReadHostArguments(std::string_view node, std::string_view socket, CommandLine& result,
+                              const std::set<std::string>& given) {
+  LaunchSettings host;
+  std::string fault = ReadNodeValue(node, "NODE", host);
+  if (!fault.empty()) return "the BBS's NODE argument: " + fault;
+  int descriptor = -1;
+  const auto [stop, error] =
+      std::from_chars(socket.data(), socket.data() + socket.size(), descriptor);
+  if (error != std::errc() || stop != socket.data() + socket.size()) {
+    return "the BBS's SOCKET argument: \"" + std::string(socket) + "\" is not a descriptor number";
+  }
+  if (!given.contains("node")) result.settings.node = host.node;
+  result.settings.host = HostArguments{*host.node, descriptor};
+  return {};
+}
+
+std::string ReadDropFileArgument(std::string_view written, CommandLine& result,
+                                 std::set<std::string>& given) {
   if (given.contains("drop-file")) {
-    return std::string(argv[first]) + ": the drop file is already given by -d/--drop-file";
+    return std::string(written) + ": the drop file is already given by -d/--drop-file";
   }
   given.insert("drop-file");
-  const std::string fault =
-      ReadDropFileValue(argv[first], "the drop-file argument", result.settings);
+  const std::string fault = ReadDropFileValue(written, "the drop-file argument", result.settings);
   return fault.empty() ? fault : "the drop-file argument: " + fault;
+}
+
+// The arguments after the options, `[DROPFILE] [NODE SOCKET]`: two numbers at the end are
+// what a BBS appends to a door's command; one argument alone is always the drop file.
+std::string ReadArguments(const std::vector<char*>& argv, CommandLine& result,
+                          std::set<std::string>& given) {
+  std::vector<std::string_view> rest(argv.begin() + optind, argv.end() - 1);
+  const std::size_t count = rest.size();
+  if (count >= 2 && IsDecimal(rest[count - 2]) && IsDecimal(rest[count - 1])) {
+    const std::string fault = ReadHostArguments(rest[count - 2], rest[count - 1], result, given);
+    if (!fault.empty()) return fault;
+    rest.resize(count - 2);
+    if (!rest.empty() && IsDecimal(rest.back())) {
+      return std::string(rest.back()) +
+             ": unexpected argument (a BBS appends two numbers, NODE SOCKET)";
+    }
+  }
+  if (rest.empty()) return {};
+  if (rest.size() > 1) return std::string(rest[1]) + ": unexpected argument";
+  return ReadDropFileArgument(rest.front(), result, given);
+}
+
+// A door started as `command NODE SOCKET` with no -p: the directory of the program's path as
+// it was started (a link the sysop put in the door directory is not followed); a bare name,
+// found on the PATH, leaves the current directory.
+std::string ReadProgramDirectory(std::string_view program, LaunchSettings& settings) {
+  if (!settings.host || !settings.doorDirectory.empty()) return {};
+  const std::filesystem::path directory = std::filesystem::path(program).parent_path();
+  if (directory.empty()) return {};
+  const std::string fault = ReadPathValue(directory.string(), "the program's path", settings);
+  return fault.empty() ? fault : "the program's directory (" + std::string(program) + "): " + fault;
 }
 
 // POLLWRIGHT_COM<n> for every port n no --com option named.
@@ -183,7 +230,7 @@ Environment ReadEnvironment() {
   return environment;
 }
 
-CommandLine ReadCommandLine(const std::vector<std::string>& arguments,
+CommandLine ReadCommandLine(std::string_view program, const std::vector<std::string>& arguments,
                             const Environment& environment) {
   CommandLine result;
   std::set<std::string> given;
@@ -205,6 +252,7 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments,
   if (result.action != ProgramAction::RunDoor) return result;
   fault = ReadArguments(argv, result, given);
   if (fault.empty()) fault = ReadVariables(environment, given, result.settings);
+  if (fault.empty()) fault = ReadProgramDirectory(program, result.settings);
   return fault.empty() ? result : Bad(fault);
 }
 

@@ -1,4 +1,5 @@
-// The door's command line, `pollwright [OPTIONS] [DROPFILE]`, and the sysop commands that
+// The door's command line, `pollwright [OPTIONS] [DROPFILE] [NODE SOCKET]` (NODE SOCKET: the
+// two numbers some BBS software appends to a door's command), and the sysop commands that
 // share the executable (`pollwright watch|nodes|poll ...`), read together with the
 // environment into one LaunchSettings value. A bad option or value is one line naming it.
 #pragma once
@@ -29,9 +30,9 @@ struct CommandLine {
   std::string error;                   // BadCommandLine: the option (or variable) and the fault
 };
 
-// `arguments` are the program's arguments after its name. Options win over their variables
-// in `environment`; nothing is opened.
-CommandLine ReadCommandLine(const std::vector<std::string>& arguments,
+// `program` is the program's path as it was started (argv[0]), `arguments` the arguments
+// after it. Options win over their variables in `environment`; nothing is opened.
+CommandLine ReadCommandLine(std::string_view program, const std::vector<std::string>& arguments,
                             const Environment& environment);
 
 // The --help text: one line per option, no line wider than 79 columns.

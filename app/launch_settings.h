@@ -32,6 +32,13 @@ enum class ConsoleSetting {
   Device,  // the terminal named in `LaunchSettings::console`
 };
 
+// The two numbers a BBS appends to a door's command, `command NODE SOCKET`: the node and the
+// descriptor of the caller's socket, which the BBS leaves open for the door.
+struct HostArguments {
+  int node = 0;
+  int socket = -1;
+};
+
 // A TCP peer for the line the door opens itself (--connect HOST:PORT).
 struct ConnectTarget {
   std::string host;
@@ -52,6 +59,7 @@ struct LaunchSettings {
   std::filesystem::path runDirectory;    // --run-dir; empty: the default run directory
   std::string runtimeDirectory;          // XDG_RUNTIME_DIR, where the default run directory is
   Charset charset = Charset::Cp437;      // --charset / POLLWRIGHT_CHARSET
+  std::optional<HostArguments> host;     // started as `pollwright [DROPFILE] NODE SOCKET`
 };
 
 }  // namespace pollwright

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/host_line.h"
 #include "app/launch_devices.h"
 #include "app/startup.h"
 #include "app/sysop_commands.h"
@@ -59,12 +60,26 @@ int RunConsoleTool(const pollwright::CommandLine& line, bool watch) {
   pollwright::RunDoor(door, reading, settings, std::cerr);
 }
 
+// The command line and the environment; for a door a BBS started with its NODE SOCKET, the
+// line those say, once the door has looked at what it was started on.
+pollwright::CommandLine ReadLaunch(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  pollwright::CommandLine line = pollwright::ReadCommandLine(argc > 0 ? argv[0] : "", arguments,
+                                                             pollwright::ReadEnvironment());
+  if (line.action != pollwright::ProgramAction::RunDoor || !line.settings.host) return line;
+  const pollwright::HostStart start = pollwright::ProbeHostStart(line.settings.host->socket);
+  const std::string fault = pollwright::ChooseHostLine(line.settings, start);
+  if (!fault.empty()) {
+    line.action = pollwright::ProgramAction::BadCommandLine;
+    line.error = fault;
+  }
+  return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const pollwright::CommandLine line =
-      pollwright::ReadCommandLine(arguments, pollwright::ReadEnvironment());
+  const pollwright::CommandLine line = ReadLaunch(argc, argv);
   switch (line.action) {
     case pollwright::ProgramAction::Help:
       std::cout << pollwright::UsageText();

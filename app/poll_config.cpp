@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "app/door_directory.h"
 #include "app/shared/case_insensitive_path.h"
 #include "doorkit/devices/ascii_case.h"
 
@@ -15,7 +16,9 @@ PollConfigResult ReadPollConfig(const std::filesystem::path& path) {
   const std::string name = path.filename().string();
   std::ifstream in(ResolvePathIgnoringCase(path), std::ios::binary);
   if (!in) {
-    result.error = "Cannot read the configuration file \"" + name + "\": " + std::strerror(errno) +
+    const std::string reason = std::strerror(errno);
+    result.error = "Cannot read the configuration file \"" + name + "\" in " +
+                   ShownDirectory(path.parent_path()) + ": " + reason +
                    ". It must be in the door's directory and hold three lines: the sysop's "
                    "name, a second title line and the drop-file path (empty for local mode).";
     return result;
@@ -23,7 +26,8 @@ PollConfigResult ReadPollConfig(const std::filesystem::path& path) {
   std::string lines[3];
   for (int i = 0; i < 3; ++i) {
     if (!std::getline(in, lines[i])) {
-      result.error = "The configuration file \"" + name + "\" ends after " + std::to_string(i) +
+      result.error = "The configuration file \"" + name + "\" in " +
+                     ShownDirectory(path.parent_path()) + " ends after " + std::to_string(i) +
                      (i == 1 ? " line" : " lines") +
                      "; it needs three: the sysop's name, a second title line and the "
                      "drop-file path (an empty third line for local mode).";

@@ -10,6 +10,7 @@
 #include "app/door_directory.h"
 #include "app/door_tables.h"
 #include "app/dropfile/drop_file.h"
+#include "app/dropfile/drop_file_node.h"
 #include "app/screens/poll_app.h"
 #include "app/shared/capitalize_name.h"
 #include "app/shared/file_exists.h"
@@ -20,6 +21,11 @@ namespace pollwright {
 namespace {
 
 constexpr const char* kConfigFile = "pollcfg.dat";
+// Each fits the local screen's 80 columns.
+constexpr const char* kNoDropFileForHost =
+    "No drop file for the BBS's caller: pollcfg.dat's third line is empty";
+constexpr const char* kNoDropFileHint =
+    "Give the drop file's path there; %N is the node, e.g. /bbs/node%N/door32.sys";
 
 CallerFields LocalModeDefaults() {
   return CallerFields{"Unknown", "0 BAUD,N,8,1", "0", "1", "180"};
@@ -78,9 +84,14 @@ StartUpReading ReadStartUp(const LaunchSettings& settings) {
   // with the BBS's line untouched. Each node may name its own drop file.
   PollConfigResult config = ReadPollConfig(settings.doorDirectory / kConfigFile);
   if (!config.ok) return Stop(config.error, {}, kStartUpFailure);
-  if (settings.dropFile) {
-    config.config.DropFilePath = UpperCaseAscii(settings.dropFile->value);
-    config.config.DropFilePathAsWritten = settings.dropFile->value;
+  std::string& written = config.config.DropFilePathAsWritten;
+  if (settings.dropFile) written = settings.dropFile->value;
+  written = DropFilePathForNode(written, settings.node);
+  config.config.DropFilePath = UpperCaseAscii(written);
+  // A BBS that appended its NODE SOCKET has a caller waiting: a local session would serve
+  // nobody and take the terminal it was started on, which may be the caller's, as the console.
+  if (settings.host && written.empty()) {
+    return Stop(kNoDropFileForHost, kNoDropFileHint, kStartUpFailure);
   }
   // A configuration without a drop file is a local session with its default caller.
   if (!config.config.DropFilePath.empty()) {

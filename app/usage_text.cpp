@@ -4,10 +4,12 @@
 namespace pollwright {
 
 std::string_view UsageText() {
-  return "Usage: pollwright [OPTIONS] [DROPFILE]\n"
+  return "Usage: pollwright [OPTIONS] [DROPFILE] [NODE SOCKET]\n"
          "       pollwright watch [NODE] | nodes | poll ...   (sysop commands)\n"
          "A poll door for BBS software. Options win over the environment variables named\n"
-         "here, which win over pollcfg.dat.\n"
+         "here, which win over pollcfg.dat. NODE SOCKET, as some BBS software appends\n"
+         "them: the node and the caller's socket; the door directory is then the one of\n"
+         "the program's path, unless -p names it.\n"
          "  -d, --drop-file PATH    the drop file, or DROPFILE (POLLWRIGHT_DROP_FILE)\n"
          "  -n, --node N            this node's number\n"
          "  -p, --path DIR          the door's directory (default: the current directory)\n"

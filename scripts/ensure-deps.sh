@@ -9,9 +9,10 @@ door=(cmake g++ make pkg-config libncurses-dev libtelnet-dev)
 # The manual page is rendered by a script of ours and compressed.
 install=("${door[@]}" python3 gzip)
 # A real telnet client calls the door served by socat; chromium opens the exported results
-# page and libpng reads its screenshot; strace holds a watcher up at a chosen system call.
+# page and libpng reads its screenshot; strace holds a watcher up at a chosen system call;
+# lintian checks the package against Debian's rules.
 test=("${install[@]}" libgtest-dev libgmock-dev libvterm-dev faketime man-db groff-base
-      dpkg-dev file systemd inetutils-telnet socat chromium libpng-dev strace)
+      dpkg-dev file systemd inetutils-telnet socat chromium libpng-dev strace lintian)
 # The speed table counts system calls with strace.
 bench=("${test[@]}" libbenchmark-dev hyperfine)
 package=("${install[@]}" dpkg-dev file)

@@ -1,17 +1,20 @@
 // The command line and the environment read into the launch settings: each option and its
-// variable, the option winning, the drop file as the argument, the sysop commands, and the one
-// line that names a bad option or value.
+// variable, the option winning, the drop file as the argument, the numbers a BBS appends, the
+// sysop commands, and the one line that names a bad option or value.
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <optional>
 
 namespace pollwright {
 namespace {
 
 CommandLine Read(const std::vector<std::string>& arguments, const Environment& environment = {}) {
-  return ReadCommandLine(arguments, environment);
+  return ReadCommandLine("pollwright", arguments, environment);
 }
 
 TEST(CommandLine, NoArgumentsRunTheDoorAsBefore) {
@@ -176,6 +179,18 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 "b.sys: the drop file is already given by -d/--drop-file"},
         BadCase{{"a.sys", "b.sys"}, {}, "b.sys: unexpected argument"},
+        BadCase{
+            {"1", "2", "3"}, {}, "1: unexpected argument (a BBS appends two numbers, NODE SOCKET)"},
+        BadCase{{"a.sys", "b.sys", "1", "5"}, {}, "b.sys: unexpected argument"},
+        BadCase{{"3", "x"}, {}, "x: unexpected argument"},
+        BadCase{{"+3", "5"}, {}, "5: unexpected argument"},
+        BadCase{{"-d", "a.sys", "b.sys", "1", "5"},
+                {},
+                "b.sys: the drop file is already given by -d/--drop-file"},
+        BadCase{{"0", "5"}, {}, "the BBS's NODE argument: \"0\" is not a node number (1 or more)"},
+        BadCase{{"1", "99999999999"},
+                {},
+                "the BBS's SOCKET argument: \"99999999999\" is not a descriptor number"},
         BadCase{{},
                 {{"POLLWRIGHT_LINE_FD", "socket"}},
                 "POLLWRIGHT_LINE_FD: \"socket\" is not a descriptor number or stdio"},
@@ -184,6 +199,75 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"nodes"},
                 {{"POLLWRIGHT_CHARSET", "ascii"}},
                 "POLLWRIGHT_CHARSET: \"ascii\" is neither cp437 nor utf8"}));
+
+// The numbers a BBS appends, `[DROPFILE] NODE SOCKET`: two decimal numbers at the end; one
+// argument alone is always the drop file; -n/--node wins over NODE.
+TEST(CommandLine, TwoNumbersAtTheEndAreTheBbssNodeAndSocket) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::optional<int> hostNode;  // empty: no host arguments
+    int socket;
+    std::optional<int> node;
+    const char* dropFile;  // nullptr: none given
+  } cases[] = {
+      {{"3", "7"}, 3, 7, 3, nullptr},
+      {{"/bbs/node3/door32.sys", "3", "7"}, 3, 7, 3, "/bbs/node3/door32.sys"},
+      {{"-d", "/bbs/DOOR.SYS", "12", "0"}, 12, 0, 12, "/bbs/DOOR.SYS"},
+      {{"-n", "9", "3", "7"}, 3, 7, 9, nullptr},
+      {{"3", "7", "--node", "9"}, 3, 7, 9, nullptr},
+      {{"7"}, std::nullopt, 0, std::nullopt, "7"},
+      {{"--node", "2", "door.sys"}, std::nullopt, 0, 2, "door.sys"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = Read(c.arguments);
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    ASSERT_EQ(line.action, ProgramAction::RunDoor) << line.error;
+    const LaunchSettings& s = line.settings;
+    ASSERT_EQ(s.host.has_value(), c.hostNode.has_value());
+    if (s.host) {
+      EXPECT_EQ(s.host->node, *c.hostNode);
+      EXPECT_EQ(s.host->socket, c.socket);
+    }
+    EXPECT_EQ(s.node, c.node);
+    ASSERT_EQ(s.dropFile.has_value(), c.dropFile != nullptr);
+    if (s.dropFile) {
+      EXPECT_EQ(s.dropFile->value, c.dropFile);
+    }
+    EXPECT_FALSE(s.line) << "the line is chosen once the door has looked at its start";
+  }
+}
+
+// Started with a BBS's NODE SOCKET and no -p, the door directory is the one of the program's
+// path as started (a link in the door directory is not followed); a bare name leaves the
+// current directory. Without NODE SOCKET the program's path changes nothing.
+TEST(CommandLine, TheBbssFormTakesTheDoorDirectoryFromTheProgramsPath) {
+  const std::filesystem::path base =
+      std::filesystem::temp_directory_path() / ("command-line-" + std::to_string(::getpid()));
+  const std::filesystem::path doors = base / "doors" / "poll";
+  std::filesystem::create_directories(doors);
+  const struct {
+    std::string program;
+    std::vector<std::string> arguments;
+    std::filesystem::path doorDirectory;
+  } cases[] = {
+      {(doors / "pollwright").string(), {"1", "5"}, doors},
+      {"pollwright", {"1", "5"}, {}},
+      {"./pollwright", {"1", "5"}, "."},
+      {(doors / "pollwright").string(), {"-p", base.string(), "1", "5"}, base},
+      {(doors / "pollwright").string(), {"door.sys"}, {}},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = ReadCommandLine(c.program, c.arguments, {});
+    ASSERT_EQ(line.action, ProgramAction::RunDoor) << line.error;
+    EXPECT_EQ(line.settings.doorDirectory, c.doorDirectory) << c.program;
+  }
+  const CommandLine missing = ReadCommandLine((base / "gone/pollwright").string(), {"1", "5"}, {});
+  EXPECT_EQ(missing.action, ProgramAction::BadCommandLine);
+  EXPECT_EQ(missing.error, "the program's directory (" + (base / "gone/pollwright").string() +
+                               "): \"" + (base / "gone").string() +
+                               "\" is not a directory: No such file or directory");
+  std::filesystem::remove_all(base);
+}
 
 TEST(CommandLine, ConnectTakesABracketedAddress) {
   const CommandLine line = Read({"--connect", "[::1]:2323"});

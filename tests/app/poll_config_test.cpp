@@ -1,4 +1,5 @@
-// Reading "pollcfg.dat": three lines, either line end, clear errors when short or missing.
+// Reading "pollcfg.dat": three lines, either line end, clear errors naming the directory when
+// short or missing.
 #include "app/poll_config.h"
 
 #include <gtest/gtest.h>
@@ -54,11 +55,14 @@ TEST_F(PollConfigTest, ShortOrMissingFileIsReportedByName) {
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("pollcfg.dat"), std::string::npos) << r.error;
     EXPECT_NE(r.error.find("three"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("\" in " + dir_.string() + " "), std::string::npos) << r.error;
   }
   const PollConfigResult missing = ReadPollConfig(dir_ / "absent" / "pollcfg.dat");
   EXPECT_FALSE(missing.ok);
   EXPECT_NE(missing.error.find("pollcfg.dat"), std::string::npos);
   EXPECT_NE(missing.error.find("No such file"), std::string::npos) << missing.error;
+  EXPECT_NE(missing.error.find("\" in " + (dir_ / "absent").string() + ": "), std::string::npos)
+      << missing.error;
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // Every door command line in the BBS guides (docs/*.md) is read by the real door: each is
 // taken out of its guide as the BBS would run it (a Command Line field, ENiGMA's cmd and args,
-// a systemd ExecStart, an inetd line, a socat EXEC), its specifiers filled in as the BBS
-// fills them, and run with a drop file that is not there. A door that has read its command
-// line says that drop file is missing and ends with status 0; a renamed or mistyped option
-// ends with status 2 instead.
+// a systemd ExecStart, an inetd line, a socat EXEC, a doors.ini command with the node and the
+// socket appended), its specifiers filled in as the BBS fills them, and run with a drop file
+// that is not there. A door that has read its command line says that drop file is missing
+// and ends with status 0; a renamed or mistyped option ends with status 2 instead.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <regex>
 #include <set>
@@ -32,25 +33,22 @@ using Words = std::vector<std::string>;
 struct Guide {
   std::string file;
   std::vector<std::pair<std::string, std::string>> fills;
-  // A BBS whose arguments the door cannot take: the guide gives no command line and says the
-  // door refuses these as a bad command line.
-  std::vector<std::string> refused;
+  // The BBS runs the door's command path alone with NODE SOCKET appended; the guide's
+  // pollcfg.dat, in the directory of that path, names the drop file. "{DROP}" then stands for
+  // the BBS's own directory.
+  bool appendsNodeSocket = false;
 };
 
 const std::vector<Guide> kGuides = {
-    {"synchronet.md", {{"%N", "{DROP}/"}, {"%#", "1"}, {"%H", "9"}}, {}},
-    {"mystic.md", {{"%P", "{DROP}/"}, {"%N", "1"}, {"/mystic/doors/pollwright", "{DOOR}"}}, {}},
+    {"synchronet.md", {{"%N", "{DROP}/"}, {"%#", "1"}, {"%H", "9"}}},
+    {"mystic.md", {{"%P", "{DROP}/"}, {"%N", "1"}, {"/mystic/doors/pollwright", "{DOOR}"}}},
     {"enigma.md",
-     {{"{dropFilePath}", "{DROP}/door32.sys"}, {"{node}", "1"}, {"{srvPort}", "4242"}},
-     {}},
-    {"wwiv.md",
-     {{"%E", "{DROP}/door32.sys"}, {"%N", "1"}, {"/wwiv/doors/pollwright", "{DOOR}"}},
-     {}},
-    {"talisman.md", {}, {"1", "5"}},
-    {"magicka.md", {}, {"1", "5"}},
+     {{"{dropFilePath}", "{DROP}/door32.sys"}, {"{node}", "1"}, {"{srvPort}", "4242"}}},
+    {"wwiv.md", {{"%E", "{DROP}/door32.sys"}, {"%N", "1"}, {"/wwiv/doors/pollwright", "{DOOR}"}}},
+    {"talisman.md", {{"/opt/talisman", "{DROP}"}}, true},
+    {"magicka.md", {{"/opt/magicka", "{DROP}"}}, true},
     {"telnet-service.md",
-     {{"/usr/share/pollwright/guest/DOOR32.SYS", "{DROP}/DOOR32.SYS"}, {"/srv/polls", "{DOOR}"}},
-     {}},
+     {{"/usr/share/pollwright/guest/DOOR32.SYS", "{DROP}/DOOR32.SYS"}, {"/srv/polls", "{DOOR}"}}},
 };
 
 void PrintTo(const Guide& guide, std::ostream* out) { *out << guide.file; }
@@ -147,6 +145,8 @@ std::vector<Words> CommandLines(const std::string& text) {
         commands.push_back(DoorCommandOf(SplitWords(line)));
       } else if (block.kind == "ini" && line.starts_with("ExecStart=")) {
         commands.push_back(SplitWords(line.substr(10)));
+      } else if (block.kind == "ini" && line.starts_with("command = ")) {
+        commands.push_back(SplitWords(line.substr(10)));  // a doors.ini entry
       } else if (block.kind == "inetd" && !line.empty()) {
         const Words fields = SplitWords(line);  // service socket protocol wait user program argv
         if (fields.size() < 7) continue;
@@ -202,21 +202,69 @@ void ExpectReadByTheDoor(const Guide& guide, const Words& command) {
       << Describe(result);
 }
 
+// The lines of the guide's pollcfg.dat, and the link its commands make ("ln -s TARGET LINK").
+struct HostSetUp {
+  std::vector<std::string> config;
+  std::string link;
+};
+
+HostSetUp HostSetUpOf(const std::string& text) {
+  HostSetUp setUp;
+  for (const Block& block : FencedBlocks(text)) {
+    if (block.kind == "pollcfg.dat") setUp.config = block.lines;
+    for (const std::string& line : block.lines) {
+      if (block.kind.empty() && line.starts_with("ln -s ")) setUp.link = SplitWords(line).back();
+    }
+  }
+  return setUp;
+}
+
+// A doors.ini command, run as such a BBS runs it: the path alone with NODE SOCKET appended and
+// the caller's socket open at SOCKET, in a working directory of the BBS's. The door directory
+// is the one the guide links the program into, with the guide's pollcfg.dat; its drop file,
+// the node's under the BBS's directory, is not there.
+void ExpectRunAsTheBbsRunsIt(const Guide& guide, const Words& command, const HostSetUp& setUp) {
+  ASSERT_EQ(command.size(), 1u) << "such a BBS runs a program path alone";
+  EXPECT_EQ(setUp.link, command[0]) << "the command is the link the guide makes";
+  ASSERT_EQ(setUp.config.size(), 3u) << guide.file << " gives no pollcfg.dat";
+  DoorDirectory bbs("guide-bbs");
+  const fs::path link = Filled(command[0], guide, {}, bbs.Path());
+  fs::create_directories(link.parent_path());
+  fs::create_symlink(POLLWRIGHT_BINARY, link);
+  std::ofstream(link.parent_path() / "pollcfg.dat")
+      << setUp.config[0] << "\r\n"
+      << setUp.config[1] << "\r\n"
+      << Filled(setUp.config[2], guide, {}, bbs.Path()) << "\r\n";
+  DoorDirectory runs("guide-bbs-cwd");
+  DoorOptions options;
+  options.line = LineKind::Socket;
+  options.socketNamed = false;
+  options.socketDescriptor = 11;
+  options.consoleUnset = true;
+  options.program = link.string();
+  options.arguments = {"2", "11"};
+  options.startIn = runs.Path();
+  DoorProcess door(runs, options);
+  EXPECT_EQ(door.WaitForExit(), 0) << door.Errors();
+  EXPECT_NE(door.Errors().find((bbs.Path() / "node2/door32.sys").string() + ": not found"),
+            std::string::npos)
+      << guide.file << ": " << link << " 2 11\n"
+      << door.Errors();
+}
+
 class GuideCommandLines : public ::testing::TestWithParam<Guide> {};
 
 TEST_P(GuideCommandLines, AreReadByTheDoor) {
   const Guide& guide = GetParam();
-  const std::vector<Words> commands =
-      CommandLines(ReadTextFile(fs::path(POLLWRIGHT_SOURCE_DIR) / "docs" / guide.file));
-  if (!guide.refused.empty()) {
-    EXPECT_TRUE(commands.empty()) << guide.file << " gives a command line the table says it cannot";
-    DoorDirectory door("guide-refused");
-    door.WriteConfig("SYSOP", "Welcome", "");
-    const ProgramResult result = RunDoor(guide.refused, door);
-    EXPECT_EQ(result.exitStatus, 2) << Describe(result);
+  const std::string text = ReadTextFile(fs::path(POLLWRIGHT_SOURCE_DIR) / "docs" / guide.file);
+  const std::vector<Words> commands = CommandLines(text);
+  ASSERT_FALSE(commands.empty()) << guide.file << " gives no command line";
+  if (guide.appendsNodeSocket) {
+    for (const Words& command : commands) {
+      ExpectRunAsTheBbsRunsIt(guide, command, HostSetUpOf(text));
+    }
     return;
   }
-  ASSERT_FALSE(commands.empty()) << guide.file << " gives no command line";
   for (const Words& command : commands) {
     std::string line;
     for (const std::string& word : command) line += (line.empty() ? "" : " ") + word;

@@ -2,6 +2,7 @@
 // architecture, its dependencies found from the binary, every file under /usr.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -67,6 +68,30 @@ TEST(Package, HoldsEveryFileUnderUsrAndNothingOfTheBuild) {
     if (path == "./usr/bin/pollwright") program = line.starts_with("-rwxr-xr-x");
   }
   EXPECT_TRUE(program) << "no executable ./usr/bin/pollwright";
+}
+
+// Debian's rules for a package, as lintian checks them: a copyright file, a changelog, the
+// manual page, the permissions. The maintainer's address is the builder's own setting
+// (POLLWRIGHT_MAINTAINER), a placeholder in a developer's build, so that check is left out.
+TEST(Package, PassesLintianWithoutErrors) {
+  const ProgramResult result =
+      RunProgram({"lintian", "--suppress-tags", "bogus-mail-host,bogus-mail-host-in-debian-changelog",
+                  PackageFile().string()},
+                 {}, {}, std::chrono::seconds(60));
+  EXPECT_EQ(result.exitStatus, 0) << result.output << Describe(result);
+}
+
+// The changelog's newest entry is this version, so a version raised in CMakeLists.txt
+// without a changelog entry to go with it fails here.
+TEST(Package, ChangelogOpensWithThisVersion) {
+  const fs::path changelog =
+      fs::path(POLLWRIGHT_PACKAGE_ROOT) / "usr/share/doc/pollwright/changelog.gz";
+  const std::string text = OutputOf({"gzip", "-dc", changelog.string()});
+  EXPECT_EQ(text.substr(0, text.find(';')),
+            "pollwright (" POLLWRIGHT_VERSION ") unstable")
+      << text;
+  EXPECT_TRUE(fs::is_regular_file(fs::path(POLLWRIGHT_PACKAGE_ROOT) /
+                                  "usr/share/doc/pollwright/copyright"));
 }
 
 }  // namespace

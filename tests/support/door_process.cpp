@@ -185,6 +185,8 @@ DoorProcess::~DoorProcess() {
   }
   if (socket_ >= 0) close(socket_);
   if (bbsLine_ >= 0) close(bbsLine_);
+  if (besideFar_ >= 0) close(besideFar_);
+  if (besideNear_ >= 0) close(besideNear_);
 }
 
 void DoorProcess::Start(const DoorDirectory& directory) {
@@ -209,6 +211,14 @@ void DoorProcess::Start(const DoorDirectory& directory) {
       break;
     case LineKind::StandardStreams:
       linePty_ = std::make_unique<PseudoTerminal>();
+      if (options_.socketBeside) {
+        int pair[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+          throw std::system_error(errno, std::generic_category(), "socketpair");
+        }
+        besideFar_ = pair[0];
+        besideNear_ = pair[1];
+      }
       break;
     case LineKind::ControllingTerminal:
       linePty_ = std::make_unique<PseudoTerminal>();
@@ -263,6 +273,7 @@ void DoorProcess::Start(const DoorDirectory& directory) {
   const std::string errors = errorsPath_.string();
   const int lineTarget = options_.socketDescriptor;
   const bool onStandardStreams = options_.line == LineKind::StandardStreams;
+  const int beside = besideNear_;
   const std::string controllingTerminal =
       options_.line == LineKind::ControllingTerminal || onStandardStreams ? linePty_->SlavePath()
                                                                           : std::string();
@@ -282,6 +293,11 @@ void DoorProcess::Start(const DoorDirectory& directory) {
       dup2(childLine, 0);
       dup2(childLine, 1);
       close(childLine);
+      if (beside == lineTarget) {
+        fcntl(lineTarget, F_SETFD, 0);
+      } else if (beside >= 0) {
+        dup2(beside, lineTarget);
+      }
     } else if (childLine == lineTarget)
       fcntl(lineTarget, F_SETFD, 0);
     else if (childLine >= 0)

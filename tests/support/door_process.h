@@ -85,6 +85,10 @@ struct DoorOptions {
   // socket while the door runs (see BbsLine).
   bool bbsKeepsLine = false;
   std::filesystem::path startIn;  // where the door starts; empty: the door directory
+  // StandardStreams: a connected socket open in the door at socketDescriptor too, as a BBS that
+  // relays the caller itself leaves the caller's socket open in a door it runs on a terminal
+  // (see SocketBeside).
+  bool socketBeside = false;
 };
 
 class DoorProcess {
@@ -105,6 +109,10 @@ class DoorProcess {
   const std::string& CallerCommands() const { return telnet_.Commands(); }
   // With bbsKeepsLine: the BBS's own descriptor of the door's end of the socket.
   int BbsLine() const { return bbsLine_; }
+  // With socketBeside: the far end of that socket, and the test's own descriptor of the
+  // door's end (what the door left unread is still there to read).
+  int SocketBeside() const { return besideFar_; }
+  int SocketBesideDoorEnd() const { return besideNear_; }
   // Whether the caller's side of the line has seen its end (the door shut it down or closed
   // it), after pumping what was still there to read.
   bool CallerLineEnded();
@@ -148,6 +156,8 @@ class DoorProcess {
   std::unique_ptr<PseudoTerminal> consolePty_;
   int socket_ = -1;   // the caller's end of a socket line
   int bbsLine_ = -1;  // the BBS's copy of the door's end (bbsKeepsLine)
+  int besideFar_ = -1;   // socketBeside: the far end
+  int besideNear_ = -1;  // socketBeside: the test's copy of the door's end
   bool callerEnded_ = false;
   TelnetClientBytes telnet_;
   TerminalView caller_;
