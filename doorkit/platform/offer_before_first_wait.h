@@ -1,6 +1,6 @@
-// The waiter the session blocks in, which makes an offer the first time the door would wait:
-// work that a sysop's tool needs but the caller does not (the node's console socket) is done
-// once the caller's first screen has left for the line, not before it.
+// The waiter the session blocks in, which makes an offer the first time the door would wait.
+// Work that a sysop's tool needs but the caller does not (the node's console socket) is so
+// done once the caller's first screen has left for the line, not before it.
 #pragma once
 
 #include <functional>
