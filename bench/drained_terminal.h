@@ -1,6 +1,6 @@
-// What the console benchmarks share: the thread's processor time, screens that differ in
-// every cell of rows 1-23, and a pseudo-terminal whose far end a reader thread drains as a
-// terminal would, with the curses console opened on it.
+// What the console benchmarks share: the thread's processor time and its median over many
+// rounds, screens that differ in every cell of rows 1-23, and a pseudo-terminal whose far end
+// a reader thread drains as a terminal would, with the curses console opened on it.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
@@ -16,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "doorkit/platform/curses_console.h"
 #include "doorkit/screen/text_screen.h"
@@ -26,6 +28,21 @@ inline double ThreadCpuSeconds() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The median of `rounds` runs of `step`, each timed in the thread's processor time, in
+// seconds. A run that other work on the machine slowed (a preemption, caches refilled
+// after it) moves a mean but not the median.
+template <typename Step>
+double MedianCpuSeconds(int rounds, Step step) {
+  std::vector<double> spent;
+  for (int round = 0; round < rounds; ++round) {
+    const double start = ThreadCpuSeconds();
+    step(round);
+    spent.push_back(ThreadCpuSeconds() - start);
+  }
+  std::nth_element(spent.begin(), spent.begin() + rounds / 2, spent.end());
+  return spent[static_cast<std::size_t>(rounds / 2)];
 }
 
 // Rows 1-23 filled so that every cell differs between the two variants: a new glyph in

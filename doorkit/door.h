@@ -45,6 +45,8 @@ class Door {
   void DoorPrint(std::string_view text);
   void DoorPrintLine(std::string_view text);
   void DoorPrintNoPoll(std::string_view text);
+  // DoorPrint of each byte of `text` in turn: one print, and one time check, per byte.
+  void DoorPrintEach(std::string_view text);
   void LocalPrint(std::string_view text);
   void DoorNewLines(std::int16_t n);
   void DoorEraseBack(std::int16_t n);
@@ -157,6 +159,10 @@ class Door {
     friend bool operator==(const TimeCheck&, const TimeCheck&) = default;
   };
   TimeCheck CurrentTimeCheck(std::uint32_t tick) const;
+  // True when a routine time check at tick `tick` would have something new to do.
+  bool TimeCheckDue(std::uint32_t tick) const;
+  // DoorPoll(0) at tick `tick`, read just before.
+  void RoutineTimeCheck(std::uint32_t tick);
   TimeCheck lastTimeCheck_;
   // End of session core
 

@@ -31,6 +31,24 @@ void Door::DoorPrintLine(std::string_view text) {
   DoorPoll(0);
 }
 
+// Each byte is a print of its own. While no time check is due, the checks after the bytes of
+// the run, made at the tick just read, would each find what the last one found and do nothing
+// (the bytes reach neither the clock nor the status rows), so the run goes out and onto the
+// local screen as one text; a check that is due runs after the byte it follows, and the rest
+// is looked at again.
+void Door::DoorPrintEach(std::string_view text) {
+  while (!text.empty()) {
+    const std::uint32_t tick = platform_.clock.ReadTickCount();
+    if (!TimeCheckDue(tick)) {
+      DoorPrintNoPoll(text);
+      RoutineTimeCheck(tick);
+      return;
+    }
+    DoorPrint(text.substr(0, 1));
+    text.remove_prefix(1);
+  }
+}
+
 void Door::DoorPrintNoPoll(std::string_view text) {
   port_->SendText(text);
   LocalPrint(text);
@@ -51,7 +69,7 @@ void Door::DoorEraseBack(std::int16_t n) {
 
 void Door::DoorGotoXY(int row, int column) {
   if (const auto cursorTo = SequencesOf(emulation_).cursorTo) {
-    DoorPrint(cursorTo(row, column));
+    DoorPrint(cursorTo(row, column).View());
     return;
   }
   // Plain text can only move down (line ends) and right (spaces) from the local cursor.

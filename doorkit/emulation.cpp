@@ -2,6 +2,7 @@
 #include "doorkit/emulation.h"
 
 #include <algorithm>
+#include <array>
 
 #include "doorkit/number_text.h"
 
@@ -15,13 +16,38 @@ constexpr char kAvatarGoto = '\x08';     // ^H after ^V: cursor to row, column
 // An AVATAR row or column travels as one byte; values beyond it are held to 1..255.
 char AvatarByte(int value) { return static_cast<char>(std::clamp(value, 1, 255)); }
 
-std::string AvatarCursorTo(int row, int column) {
-  return {kAvatarCommand, kAvatarGoto, AvatarByte(row), AvatarByte(column)};
+CursorBytes AvatarCursorTo(int row, int column) {
+  return {{kAvatarCommand, kAvatarGoto, AvatarByte(row), AvatarByte(column)}, 4};
 }
 
-std::string AnsiCursorTo(int row, int column) {
-  return std::string{kEscape} + "[" + NumberText(Clamp16(row)) + ";" + NumberText(Clamp16(column)) +
-         "H";
+// The decimal text of `n` written at `at`; answers the end of it (at most 6 bytes).
+char* PutNumber(char* at, std::int16_t n) {
+  // Rows and columns: one or two digits.
+  if (n >= 0 && n < 100) {
+    if (n >= 10) *at++ = static_cast<char>('0' + n / 10);
+    *at++ = static_cast<char>('0' + n % 10);
+    return at;
+  }
+  if (n < 0) *at++ = '-';
+  unsigned value = static_cast<unsigned>(n < 0 ? -static_cast<int>(n) : n);
+  std::array<char, 5> digits{};
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (count > 0) *at++ = digits[--count];
+  return at;
+}
+
+CursorBytes AnsiCursorTo(int row, int column) {
+  CursorBytes move{{kEscape, '['}, 0};
+  char* at = PutNumber(move.bytes.data() + 2, Clamp16(row));
+  *at++ = ';';
+  at = PutNumber(at, Clamp16(column));
+  *at++ = 'H';
+  move.size = static_cast<std::size_t>(at - move.bytes.data());
+  return move;
 }
 
 std::string PlainCentred(std::string_view text, long long pad, int /*cursorRow*/) {
@@ -37,7 +63,7 @@ std::string AnsiCentred(std::string_view text, long long pad, int /*cursorRow*/)
 
 std::string AvatarCentred(std::string_view text, long long pad, int cursorRow) {
   if (pad < 0) return std::string(text);
-  return AvatarCursorTo(cursorRow + 1, static_cast<int>(pad) + 1).append(text);
+  return std::string(AvatarCursorTo(cursorRow + 1, static_cast<int>(pad) + 1).View()).append(text);
 }
 
 constexpr EmulationSequences kPlain{nullptr, nullptr, PlainCentred};

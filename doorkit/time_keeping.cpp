@@ -47,16 +47,19 @@ std::int32_t Door::ElapsedSeconds(std::int32_t now) {
 
 void Door::DoorPoll(int mode) {
   const std::uint32_t tick = platform_.clock.ReadTickCount();
-  // The time check runs after every print, mostly within the tick of the last one: with the
-  // same count and nothing else it looks at changed, it would find and do what it did then.
-  if (mode == 0 && CurrentTimeCheck(tick) == lastTimeCheck_) return;
-  const std::int32_t elapsed = ElapsedSeconds(static_cast<std::int32_t>(tick / kTicksPerSecond));
-  if (mode == 1) {
-    DrawStatusFields();
+  if (mode == 0) {
+    RoutineTimeCheck(tick);
     return;
   }
-  if (mode != 0) return;
+  ElapsedSeconds(static_cast<std::int32_t>(tick / kTicksPerSecond));
+  if (mode == 1) DrawStatusFields();
+}
 
+void Door::RoutineTimeCheck(std::uint32_t tick) {
+  // The time check runs after every print, mostly within the tick of the last one: with the
+  // same count and nothing else it looks at changed, it would find and do what it did then.
+  if (!TimeCheckDue(tick)) return;
+  const std::int32_t elapsed = ElapsedSeconds(static_cast<std::int32_t>(tick / kTicksPerSecond));
   const std::int64_t wide = static_cast<std::int64_t>(timeLimit_) - elapsed;
   const std::int32_t left = static_cast<std::int32_t>(std::clamp<std::int64_t>(
       wide, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
@@ -73,6 +76,10 @@ void Door::DoorPoll(int mode) {
     lowTimeWarned_ = true;
   }
   lastTimeCheck_ = CurrentTimeCheck(tick);
+}
+
+bool Door::TimeCheckDue(std::uint32_t tick) const {
+  return CurrentTimeCheck(tick) != lastTimeCheck_;
 }
 
 Door::TimeCheck Door::CurrentTimeCheck(std::uint32_t tick) const {

@@ -1,6 +1,9 @@
 // The paged topic listing in its three layouts.
 #include "app/screens/topic_listing.h"
 
+#include <array>
+#include <charconv>
+
 #include "app/screens/screen_steps.h"
 #include "app/screens/store_failure_notice.h"
 #include "app/screens/work_area.h"
@@ -78,14 +81,18 @@ TopicListingOutcome NoTopics(PollApp& app, const ListingLayout& layout, TopicFil
 
 }  // namespace
 
-std::string TopicLine(const ProgramColours& c, int number, const TopicRecord& topic) {
-  std::string line;
-  line.reserve(c.AnsiBlue.size() * 2 + c.AnsiBold.size() + c.AnsiCyan.size() +
-               c.AnsiHiGreen.size() + topic.TopicText.size() + 16);
-  line.append(c.AnsiBlue).append("(").append(c.AnsiBold).append(c.AnsiCyan);
+TopicLineColours::TopicLineColours(const ProgramColours& c)
+    : beforeNumber(c.AnsiBlue + "(" + c.AnsiBold + c.AnsiCyan),
+      afterNumber(c.AnsiBlue + ") " + c.AnsiHiGreen) {}
+
+void TopicLine(const TopicLineColours& colours, int number, std::string_view topicText,
+               std::string& line) {
+  line.assign(colours.beforeNumber);
   if (number < 10 || number > 99) line.push_back(' ');
-  line.append(std::to_string(number)).append(c.AnsiBlue).append(") ");
-  return line.append(c.AnsiHiGreen).append(topic.TopicText);
+  std::array<char, 12> digits{};
+  const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+  line.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
+  line.append(colours.afterNumber).append(topicText);
 }
 
 void ShowTopicHeading(PollApp& app, int row, int column, int creatorColumn, std::string_view text,
@@ -126,14 +133,17 @@ TopicListingOutcome TopicListing(PollApp& app, ListingVariant variant) {
 
   int line = 0;
   int shown = 0;
-  TopicRecord topic;
+  const TopicLineColours colours(app.colours);
+  std::string text;
+  std::string printed;
   for (int n = 1; n <= count; ++n) {
     if (states->IsHidden(n)) continue;
     ++line;
     ++shown;
-    file->ReadTopic(n, topic, error);
+    file->ReadTopicText(n, text, error);
     if (!error.ok) return Failed(app, layout, error);
-    PrintAt(app.door, layout.firstRow + line - 1, layout.column, TopicLine(app.colours, n, topic));
+    TopicLine(colours, n, text, printed);
+    PrintAt(app.door, layout.firstRow + line - 1, layout.column, printed);
     if (line < layout.linesPerPage) continue;
     line = 0;
     if (!AskForMore(app, layout)) return {ListingResult::Stopped, std::move(file), count};

@@ -27,10 +27,18 @@ struct TopicListingOutcome {
   int topicCount = 0;
 };
 
-// One line of the listing, without its line end: the number in parentheses (two characters
-// wide for 1 to 99, a space before a single digit and before 100 and up) and the full topic
-// text in its colours.
-std::string TopicLine(const ProgramColours& colours, int number, const TopicRecord& topic);
+// The colours around a listing line's number, joined once for a whole listing.
+struct TopicLineColours {
+  explicit TopicLineColours(const ProgramColours& colours);
+  std::string beforeNumber;  // blue "(", then bright cyan
+  std::string afterNumber;   // blue ") ", then bright green
+};
+
+// One line of the listing into `line` (its storage reused), without its line end: the number
+// in parentheses (two characters wide for 1 to 99, a space before a single digit and before
+// 100 and up) and the full topic text in its colours.
+void TopicLine(const TopicLineColours& colours, int number, std::string_view topicText,
+               std::string& line);
 
 // The heading of one topic as the add, voting and results screens show it: the topic text at
 // (`row`, `column`), and "- " with its creator's name on the row below at `creatorColumn`.

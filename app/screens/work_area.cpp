@@ -4,8 +4,11 @@
 namespace pollwright {
 namespace {
 
+// `count` spaces (at most a whole row), each its own print.
 void SendSpaces(Door& door, int count) {
-  for (int i = 0; i < count; ++i) door.DoorPrint(" ");
+  static constexpr std::string_view kSpaces =
+      "                                                                                ";
+  door.DoorPrintEach(kSpaces.substr(0, static_cast<std::size_t>(count)));
 }
 
 }  // namespace

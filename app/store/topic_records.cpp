@@ -49,6 +49,10 @@ void TopicRecord::DecodeFrom(std::string_view bytes) {
   }
 }
 
+void TopicRecord::DecodeTopicText(std::string_view bytes, std::string& text) {
+  AssignField(text, bytes, kCreatorWidth, kTopicWidth);
+}
+
 std::string VoteRecord::Encode() const {
   std::string out;
   out.reserve(kSize);

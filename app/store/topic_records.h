@@ -28,6 +28,9 @@ struct TopicRecord {
   // The same into this record, reusing the fields' storage: reading many topics one after
   // another into one record allocates nothing after the first.
   void DecodeFrom(std::string_view bytes);
+  // The topic text alone of a record read from up to 455 bytes, into `text` (its storage
+  // reused): what a listing of the topics shows of each.
+  static void DecodeTopicText(std::string_view bytes, std::string& text);
 };
 
 struct VoteRecord {

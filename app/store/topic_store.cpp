@@ -79,6 +79,10 @@ void TopicFile::ReadTopic(int n, TopicRecord& record, StoreError& error) const {
   record.DecodeFrom(file_.ViewRecord(n, error).value_or(std::string_view()));
 }
 
+void TopicFile::ReadTopicText(int n, std::string& text, StoreError& error) const {
+  TopicRecord::DecodeTopicText(file_.ViewRecord(n, error).value_or(std::string_view()), text);
+}
+
 bool TopicFile::AppendTopic(const TopicRecord& record, StoreError& error) {
   return file_.AppendRecord(record.Encode(), error);
 }

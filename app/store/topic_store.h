@@ -39,6 +39,8 @@ class TopicFile {
   // The same into `record` (all spaces on failure), reusing its storage: the way to read a
   // long run of topics without an allocation per topic.
   void ReadTopic(int n, TopicRecord& record, StoreError& error) const;
+  // The topic text alone of record n into `text` (all spaces on failure), reusing its storage.
+  void ReadTopicText(int n, std::string& text, StoreError& error) const;
   // Writes the record after the last record present at the moment of writing; true when it
   // was written.
   bool AppendTopic(const TopicRecord& record, StoreError& error);

@@ -1,8 +1,6 @@
 /* Sends a recorded byte stream on the caller's line (descriptor 3), as a trivial C program
- * doing a door's output would: "once" writes it all at start; "pages" waits for a key, then
- * writes up to and including each occurrence of the marker and waits for a key after each,
- * and starts over at the next key. Then it waits until the line closes.
- * Usage: c_replay FILE once|pages [MARKER] */
+ * doing a door's output would: it writes it all at start, then waits until the line closes.
+ * Usage: c_replay FILE once */
 #define _GNU_SOURCE
 #include <fcntl.h>
 #include <stdlib.h>
@@ -10,17 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static int line = 3;
+#include "write_all.h"
 
-static int WriteAll(const char* bytes, size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(line, bytes, size);
-    if (n <= 0) return -1;
-    bytes += n;
-    size -= (size_t)n;
-  }
-  return 0;
-}
+static int line = 3;
 
 static int ReadKey(void) {
   char key;
@@ -37,31 +27,13 @@ static char* ReadFile(const char* path, size_t* size) {
   return bytes;
 }
 
-static int SendPages(const char* bytes, size_t size, const char* marker) {
-  const size_t markerSize = strlen(marker);
-  if (ReadKey() != 0) return -1;
-  const char* end = bytes + size;
-  while (bytes < end) {
-    const char* at = memmem(bytes, (size_t)(end - bytes), marker, markerSize);
-    const char* stop = at ? at + markerSize : end;
-    if (WriteAll(bytes, (size_t)(stop - bytes)) != 0) return -1;
-    bytes = stop;
-    if (at && ReadKey() != 0) return -1;
-  }
-  return 0;
-}
-
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
   size_t size = 0;
   char* bytes = ReadFile(argv[1], &size);
   if (bytes == NULL) return 1;
-  if (strcmp(argv[2], "pages") == 0) {
-    while (SendPages(bytes, size, argc > 3 ? argv[3] : "\n") == 0) {
-    }
-    return 0;
-  }
-  if (WriteAll(bytes, size) != 0) return 1;
+  if (strcmp(argv[2], "once") != 0) return 2;
+  if (WriteAll(line, bytes, size) != 0) return 1;
   while (ReadKey() == 0) {
   }
   return 0;

@@ -1,5 +1,6 @@
 // The console row: Present of two screens in turn (every cell of rows 1-23 a new glyph in
-// other colours than its neighbours) against the C formatter writing the same change.
+// other colours than its neighbours) against the C formatter writing the same change, each
+// the median of many rounds of the thread's processor time.
 #include "bench/table/console_terminal.h"
 
 #include <array>
@@ -51,12 +52,12 @@ double CFormatterSeconds(const TextScreen (&screens)[2], int terminal) {
   for (std::size_t i = 0; i < 256; ++i) glyphs[i] = texts[i].c_str();
   const auto cells = std::array{CellBytes(screens[0]), CellBytes(screens[1])};
   std::string out(23 * 80 * 32, '\0');
-  const double start = ThreadCpuSeconds();
-  for (int i = 0; i < kPresents; ++i) {
-    const std::size_t size = FormatCellsC(cells[i % 2].data(), glyphs.data(), out.data());
-    if (write(terminal, out.data(), size) < 0) return -1;
-  }
-  return (ThreadCpuSeconds() - start) / kPresents;
+  bool written = true;
+  const double median = MedianCpuSeconds(kPresents, [&](int round) {
+    const std::size_t size = FormatCellsC(cells[round % 2].data(), glyphs.data(), out.data());
+    written = written && write(terminal, out.data(), size) >= 0;
+  });
+  return written ? median : -1;
 }
 
 }  // namespace
@@ -69,9 +70,8 @@ TableRow ConsoleRow() {
   if (!console) return row;
   const TextScreen screens[2] = {FilledScreen(0, 1), FilledScreen(1, 1)};
   console->Present(screens[1]);
-  const double start = ThreadCpuSeconds();
-  for (int i = 0; i < kPresents; ++i) console->Present(screens[i % 2]);
-  row.ours = (ThreadCpuSeconds() - start) / kPresents * 1e3;
+  row.ours =
+      MedianCpuSeconds(kPresents, [&](int round) { console->Present(screens[round % 2]); }) * 1e3;
   console->Close();
   row.baseline = CFormatterSeconds(screens, terminal.Slave()) * 1e3;
   row.met = row.ours > 0 && row.ours < 1.0;

@@ -20,7 +20,7 @@ std::unique_ptr<testing::DoorDirectory> MakeDoorDirectory(const std::string& nam
   } else {
     directory->WriteScreens();
   }
-  directory->WriteDoorSys("DOOR.SYS", 1, "JANE DOE", 60, true);
+  directory->WriteDoorSys("DOOR.SYS", 1, "JANE DOE", kCallerMinutes, true);
   directory->WriteConfig("JOHN SYSOP", "Welcome!", (directory->Path() / "door.sys").string());
   return directory;
 }

@@ -16,8 +16,11 @@ struct Node {
   std::unique_ptr<LiveProcess> process;
 };
 
-// A door directory with a DOOR.SYS for a caller of 60 minutes and either the sample screens
-// of demo/ or one-line screens that the measurement can recognise.
+// The minutes left of the caller in every door directory made here.
+inline constexpr int kCallerMinutes = 60;
+
+// A door directory with a DOOR.SYS for a caller of kCallerMinutes and either the sample
+// screens of demo/ or one-line screens that the measurement can recognise.
 std::unique_ptr<testing::DoorDirectory> MakeDoorDirectory(const std::string& name,
                                                           bool sampleScreens = false);
 // The door started in `directory` (which the node takes over), optionally under `wrapper`;

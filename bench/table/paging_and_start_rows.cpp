@@ -1,7 +1,12 @@
 // Paging through the largest topic list, and the start-up to the whole title screen: the door
-// against a C program sending the same bytes (recorded from the door in the same run).
+// against a C program sending the same bytes (for the listing a C pager that reads the same
+// topic file and must send what the door sent; for the start-up the door's bytes recorded in
+// the same run).
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -63,9 +68,38 @@ struct ListingCost {
   double wallMilliseconds = -1;
 };
 
+// This thread and process `pid` on the processor this thread is on, for as long as it lives:
+// each page's key and each page then wake the other side on the same processor, so what is
+// measured is what the process does, not the cost of waking a processor that has gone idle
+// (large and changeable on a virtual machine). Both sides are measured this way.
+class OneProcessor {
+ public:
+  explicit OneProcessor(pid_t pid) : pid_(pid) {
+    sched_getaffinity(0, sizeof thread_, &thread_);
+    sched_getaffinity(pid_, sizeof process_, &process_);
+    cpu_set_t here;
+    CPU_ZERO(&here);
+    CPU_SET(sched_getcpu(), &here);
+    sched_setaffinity(0, sizeof here, &here);
+    sched_setaffinity(pid_, sizeof here, &here);
+  }
+  ~OneProcessor() {
+    sched_setaffinity(pid_, sizeof process_, &process_);
+    sched_setaffinity(0, sizeof thread_, &thread_);
+  }
+  OneProcessor(const OneProcessor&) = delete;
+  OneProcessor& operator=(const OneProcessor&) = delete;
+
+ private:
+  pid_t pid_;
+  cpu_set_t thread_;
+  cpu_set_t process_;
+};
+
 // What `node` spends from "L" to the end of the listing; negative when it stops answering.
 ListingCost Listing(Node& node) {
   LiveProcess& process = *node.process;
+  const OneProcessor pinned(process.Pid());
   const std::size_t start = process.Received().size();
   const std::int64_t before = CpuNanoseconds(process.Pid());
   const auto wallBefore = std::chrono::steady_clock::now();
@@ -85,7 +119,9 @@ ListingCost Least(const ListingCost& a, const ListingCost& b) {
 
 // The door and the pager take turns, a few rounds each; the least time of each counts, as the
 // one least disturbed by the other work on the machine. Processor time is the door's own
-// cost; the wall time also holds the round trips of every page, the same for both.
+// cost; the wall time also holds the round trips of every page, the same for both. The pager
+// does the door's job the least costly way: it reads the records, formats the same bytes
+// (checked), and waits for each key with the time left as its time-out.
 std::vector<TableRow> PagingRows() {
   TableRow cpu{"Paging through 32767 topics (Y at every More?)", 0, 0, "ms cpu",
                "<= 1.3 x C pager"};
@@ -98,9 +134,13 @@ std::vector<TableRow> PagingRows() {
   ListingCost ours = Listing(door);
   if (ours.cpuMilliseconds < 0) return {cpu, wall};
   const std::string listing = door.process->Received().substr(first);
-  const std::string path = WriteRecording(*door.directory, "listing.bin", listing);
-  Node pager = StartBaseline("c_replay", {path, "pages", std::string(kMore)});
+  Node pager = StartBaseline("c_pager", {(door.directory->Path() / "TOPICS.DAT").string(),
+                                         std::to_string(kCallerMinutes * 60)});
   ListingCost baseline = Listing(pager);
+  if (pager.process->Received() != listing) {
+    std::fprintf(stderr, "the C pager did not send what the door sent\n");
+    return {cpu, wall};
+  }
   for (int round = 1; round < kPagingRounds && baseline.cpuMilliseconds > 0; ++round) {
     const std::size_t seen = door.process->Received().size();
     door.process->Send(" ");  // past "Press a key..." back to the menu

@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
   std::printf(
       "Units: wake-ups a second per node; %% of one core; system calls per key (strace);"
       " us of processor time per key; ms of the door's processor time for the whole"
-      " listing; us per count; MB/s of art; ms per Present; ms of the door's processor"
-      " time per call on a line; ms from fork to the last"
+      " listing; us per count; MB/s of art; ms of processor time per Present (median of"
+      " 400); ms of the door's processor time per call on a line; ms from fork to the last"
       " title byte (median of 31).\n");
   for (const TableRow& row : rows) {
     if (!row.met) return 1;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "charset/cp437_glyphs.h"
+#include "doorkit/platform/curses_colour_formats.h"
 
 namespace pollwright {
 namespace {
@@ -144,7 +145,9 @@ void CursesConsole::SetUpTerminal() {
   leaveok(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   curs_set(1);
+  SendUnprocessed();
   SetUpColours();
+  MakeLooks();
   DefineKeys();
   // ncurses writes its output out at every cursor movement of an update until its screen
   // has once been left and taken again. Doing that now, before anything is drawn, lets
@@ -152,6 +155,16 @@ void CursesConsole::SetUpTerminal() {
   doupdate();
   endwin();
   doupdate();
+}
+
+// ncurses turns the line-end translation off but leaves the kernel's output processing on,
+// which then looks at every byte of every update for nothing. Off, and kept as the console's
+// own mode, so that the way back from a shell turns it off again.
+void CursesConsole::SendUnprocessed() {
+  termios modes{};
+  if (tcgetattr(descriptor_, &modes) != 0) return;
+  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  if (tcsetattr(descriptor_, TCSADRAIN, &modes) == 0) def_prog_mode();
 }
 
 // Sixteen foregrounds on eight backgrounds as colour pairs. Terminals with fewer than 16
@@ -171,6 +184,7 @@ void CursesConsole::SetUpColours() {
     return;
   }
   const int foregrounds = colours_ == ColourScheme::kSixteen ? 16 : 8;
+  UseCountingColourFormats(foregrounds, 8);
   for (int background = 0; background < 8; ++background) {
     for (int foreground = 0; foreground < foregrounds; ++foreground) {
       const short pair = PairOf(foreground, background);
@@ -200,29 +214,26 @@ short CursesConsole::PairOf(int foreground, int background) const {
   return 0;
 }
 
-void CursesConsole::DrawCell(int row, int column, Cell cell) {
-  const int foreground = cell.attribute & 0x0F;
-  const int background = (cell.attribute >> 4) & 0x07;
-  attr_t attributes = (cell.attribute & 0x80) != 0 ? A_BLINK : A_NORMAL;
-  const bool bright = (foreground & 0x08) != 0;
-  switch (colours_) {
-    case ColourScheme::kSixteen:
-      break;
-    case ColourScheme::kEight:
-    case ColourScheme::kEightShort:
-      if (bright) attributes |= A_BOLD;
-      break;
-    case ColourScheme::kNone:
-      if (bright) attributes |= A_BOLD;
-      if (background != 0) attributes |= A_REVERSE;
-      break;
+void CursesConsole::MakeLooks() {
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    const int foreground = attribute & 0x0F;
+    const int background = (attribute >> 4) & 0x07;
+    attr_t attributes = (attribute & 0x80) != 0 ? A_BLINK : A_NORMAL;
+    const bool bright = (foreground & 0x08) != 0;
+    switch (colours_) {
+      case ColourScheme::kSixteen:
+        break;
+      case ColourScheme::kEight:
+      case ColourScheme::kEightShort:
+        if (bright) attributes |= A_BOLD;
+        break;
+      case ColourScheme::kNone:
+        if (bright) attributes |= A_BOLD;
+        if (background != 0) attributes |= A_REVERSE;
+        break;
+    }
+    looks_[static_cast<std::size_t>(attribute)] = {attributes, PairOf(foreground, background)};
   }
-  // Always the glyph as a wide character: a byte of the screen never reaches the terminal
-  // as itself, so no control code can act on it.
-  const wchar_t glyph[2] = {static_cast<wchar_t>(Cp437Glyph(cell.character)), L'\0'};
-  cchar_t drawn{};
-  setcchar(&drawn, glyph, attributes, PairOf(foreground, background), nullptr);
-  mvwadd_wch(stdscr, row - 1, column - 1, &drawn);
 }
 
 void CursesConsole::PlaceCursor(const TextScreen& screen) {
@@ -253,18 +264,38 @@ Cell CursesConsole::ShownCell(const TextScreen& screen, int row, int column) con
 
 void CursesConsole::DrawCells(const TextScreen& screen) {
   hintPlace_ = PlaceHint(layout_, screen, hint_);
-  const int shownColumns = layout_.ShownColumns();
   for (int row = 1; row <= TextScreen::kRows; ++row) {
     const int shownRow = layout_.TerminalRow(row);
-    if (shownRow == 0) continue;
-    for (int column = 1; column <= shownColumns; ++column) {
-      const Cell cell = ShownCell(screen, row, column);
-      Cell& drawn = drawn_[static_cast<std::size_t>((row - 1) * TextScreen::kColumns + column - 1)];
-      if (drawnValid_ && drawn == cell) continue;
-      DrawCell(shownRow, column, cell);
-      drawn = cell;
-    }
+    if (shownRow != 0) DrawRow(screen, row, shownRow);
   }
+}
+
+void CursesConsole::DrawRow(const TextScreen& screen, int row, int shownRow) {
+  std::array<cchar_t, TextScreen::kColumns> run;
+  int runColumn = 0;
+  int length = 0;
+  const auto drawRun = [&] {
+    if (length > 0) mvwadd_wchnstr(stdscr, shownRow - 1, runColumn - 1, run.data(), length);
+    length = 0;
+  };
+  Cell* drawn = &drawn_[static_cast<std::size_t>(row - 1) * TextScreen::kColumns];
+  const int shownColumns = layout_.ShownColumns();
+  for (int column = 1; column <= shownColumns; ++column) {
+    const Cell cell = ShownCell(screen, row, column);
+    Cell& was = drawn[column - 1];
+    if (drawnValid_ && was == cell) {
+      drawRun();
+      continue;
+    }
+    if (length == 0) runColumn = column;
+    // Always the glyph as a wide character: a byte of the screen never reaches the terminal
+    // as itself, so no control code can act on it.
+    const wchar_t glyph[2] = {static_cast<wchar_t>(Cp437Glyph(cell.character)), L'\0'};
+    const CellLook look = looks_[cell.attribute];
+    setcchar(&run[static_cast<std::size_t>(length++)], glyph, look.attributes, look.pair, nullptr);
+    was = cell;
+  }
+  drawRun();
 }
 
 // Plain text in reverse video: the note is the console's own, not part of the screen.

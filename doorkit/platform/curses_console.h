@@ -82,13 +82,20 @@ class CursesConsole final : public SysopConsole {
   CursesConsole(int descriptor, std::FILE* file, screen* terminal, locale_t utf8,
                 std::unique_ptr<termios> found);
   void SetUpTerminal();
+  // The console's bytes reach the terminal without the kernel's output processing.
+  void SendUnprocessed();
   void SetUpColours();
   short PairOf(int foreground, int background) const;
-  void DrawCell(int row, int column, Cell cell);
+  // The attributes and colour pair ncurses shows each PC attribute with, made once with the
+  // pairs.
+  void MakeLooks();
   void PlaceCursor(const TextScreen& screen);
   // Takes the terminal's present size; a new size means everything is drawn again.
   void FollowSize();
   void DrawCells(const TextScreen& screen);
+  // Draws the changed cells of the screen's `row` on the terminal's `shownRow`, each run of
+  // them in one call.
+  void DrawRow(const TextScreen& screen, int row, int shownRow);
   // The cell shown for the screen's cell at (row, column): the hint where it stands.
   Cell ShownCell(const TextScreen& screen, int row, int column) const;
   void DrawNote();
@@ -116,6 +123,11 @@ class CursesConsole final : public SysopConsole {
 
   enum class ColourScheme { kNone, kEight, kEightShort, kSixteen };
   ColourScheme colours_ = ColourScheme::kNone;
+  struct CellLook {
+    std::uint32_t attributes = 0;  // ncurses' attr_t
+    short pair = 0;
+  };
+  std::array<CellLook, 256> looks_{};
 
   // What the terminal was last given, so a Present draws only the cells that changed.
   std::array<Cell, TextScreen::kRows * TextScreen::kColumns> drawn_{};

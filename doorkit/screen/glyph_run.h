@@ -1,6 +1,7 @@
 // Finding and writing a run of glyphs eight bytes at a time. Where the first byte below 32
 // lies among eight (every control byte the interpreter knows is one), and the cells of the
-// first n of eight bytes written in one attribute with the cells after them left as they were.
+// first n of eight bytes written in one attribute with the cells after them left as they were;
+// and sixteen glyphs written at once where a run is long.
 #pragma once
 
 #include <bit>
@@ -42,6 +43,27 @@ inline void WriteFirst(Cell* cell, const char* p, int count, std::uint8_t attrib
   _mm_storeu_si128(reinterpret_cast<__m128i*>(cell), out);
 #else
   for (int i = 0; i < count; ++i) cell[i] = Cell{static_cast<std::uint8_t>(p[i]), attribute};
+#endif
+}
+
+// Long runs (a blanked row, a line of text) sixteen bytes at a time: the cells of the sixteen
+// bytes at `p` (all inside the grid) written in `attribute` when none of them is below 32;
+// false, with nothing written, otherwise (or where the processor has no vector unit).
+inline constexpr int kWideWidth = 16;
+inline bool WriteSixteen(Cell* cell, const char* p, std::uint8_t attribute) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i glyphs = _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(32)), bytes);
+  if (_mm_movemask_epi8(glyphs) != 0xFFFF) return false;
+  const __m128i attributes = _mm_set1_epi8(static_cast<char>(attribute));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(cell), _mm_unpacklo_epi8(bytes, attributes));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + 8), _mm_unpackhi_epi8(bytes, attributes));
+  return true;
+#else
+  (void)cell;
+  (void)p;
+  (void)attribute;
+  return false;
 #endif
 }
 

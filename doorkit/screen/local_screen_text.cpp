@@ -77,8 +77,9 @@ void StoreCsiNumber(CsiNumbers& n, const AttributeTable& attributes) {
 }  // namespace
 
 // From a glyph at `p`: the glyphs up to the next control byte, as far as the cursor's row
-// reaches, written in the current attribute; the cursor moves past them. Eight bytes are
-// looked at together while the row and the text have room for eight.
+// reaches, written in the current attribute; the cursor moves past them. Sixteen glyphs are
+// written at once while they come that many together, then eight bytes are looked at together
+// while the row and the text have room for eight.
 // Taken into PutText below: it runs for every run of glyphs.
 [[gnu::always_inline]] inline const char* LocalScreen::WritePlainRun(const char* p,
                                                                      const char* end) {
@@ -87,6 +88,10 @@ void StoreCsiNumber(CsiNumbers& n, const AttributeTable& attributes) {
   Cell* cell = screen_.CellsForWriting(s.CursorRow, s.CursorColumn);
   const std::uint8_t attribute = s.CurrentAttribute;
   const char* q = p;
+  while (stop - q >= glyph_run::kWideWidth && glyph_run::WriteSixteen(cell, q, attribute)) {
+    cell += glyph_run::kWideWidth;
+    q += glyph_run::kWideWidth;
+  }
   while (stop - q >= glyph_run::kWidth) {
     const int count = glyph_run::BeforeLowByte(q);
     glyph_run::WriteFirst(cell, q, count, attribute);
@@ -108,8 +113,8 @@ void StoreCsiNumber(CsiNumbers& n, const AttributeTable& attributes) {
 // take it; where the text goes on.
 [[gnu::always_inline]] inline const char* LocalScreen::TakeCsi(const char* p, const char* end) {
   std::size_t finalAt = 0;
-  const bool keyed = end - p >= static_cast<long>(2 + SequenceMemo::kLongest);
-  const std::uint64_t key = keyed ? SequenceMemo::KeyAt(p + 2, finalAt) : 0;
+  const std::uint64_t key =
+      SequenceMemo::KeyOf(p + 2, static_cast<std::size_t>(end - p - 2), finalAt);
   if (const SequenceEffect* known = key != 0 ? memo_.Find(key) : nullptr) {
     ApplyEffect(*known);
     state_.AvatarCount = 0;  // what the text rule does at the ESC

@@ -46,6 +46,17 @@ class SequenceMemo {
     return bytes & (~std::uint64_t{0} >> (56 - 8 * finalAt));
   }
 
+  // The same for the `available` bytes from `p`, however few: fewer than eight are looked at
+  // in a copy filled up with zeros, and give 0 unless the final byte is among them. A cursor
+  // move sent as a text of its own is known this way too.
+  static std::uint64_t KeyOf(const char* p, std::size_t available, std::size_t& finalAt) {
+    if (available >= kLongest) return KeyAt(p, finalAt);
+    std::array<char, kLongest> padded{};
+    std::copy_n(p, available, padded.data());
+    const std::uint64_t key = KeyAt(padded.data(), finalAt);
+    return finalAt < available ? key : 0;
+  }
+
   // Each key has a bucket of four slots, the one kept last first; a key is in one at most.
   const SequenceEffect* Find(std::uint64_t key) const {
     const SequenceEffect* bucket = &slots_[BucketOf(key)];

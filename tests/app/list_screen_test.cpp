@@ -11,17 +11,18 @@ namespace {
 const ProgramColours kColours;
 
 TEST(TopicLineTest, NumbersAreTwoWideWithASpaceBeforeOneDigitAndBeforeHundreds) {
-  TopicRecord topic = TopicRecord::Decode("");
-  topic.TopicText = std::string(65, ' ');
-  topic.TopicText.replace(0, 5, "Pizza");
+  std::string text(65, ' ');
+  text.replace(0, 5, "Pizza");
   const struct {
     int number;
     const char* text;
-  } cases[] = {{7, " 7"}, {42, "42"}, {99, "99"}, {100, " 100"}, {120, " 120"}};
+  } cases[] = {{7, " 7"}, {42, "42"}, {99, "99"}, {100, " 100"}, {120, " 120"}, {32767, " 32767"}};
+  // One buffer for every line, as the listing uses it: nothing of a longer line stays behind.
+  std::string line = "left over from a longer line before";
   for (const auto& c : cases) {
-    EXPECT_EQ(TopicLine(kColours, c.number, topic),
-              kColours.AnsiBlue + "(" + kColours.AnsiBold + kColours.AnsiCyan + c.text +
-                  kColours.AnsiBlue + ") " + kColours.AnsiHiGreen + topic.TopicText)
+    TopicLine(TopicLineColours(kColours), c.number, text, line);
+    EXPECT_EQ(line, kColours.AnsiBlue + "(" + kColours.AnsiBold + kColours.AnsiCyan + c.text +
+                        kColours.AnsiBlue + ") " + kColours.AnsiHiGreen + text)
         << c.number;
   }
 }

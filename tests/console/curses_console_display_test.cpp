@@ -60,6 +60,25 @@ TEST_F(ConsoleTest, ShowsEveryGlyphEveryAttributeAndTheCursor) {
   EXPECT_TRUE(terminal.With([](const EmulatedScreen& s) { return s.CursorVisible(); }));
 }
 
+// Two consoles open in one process each have their terminal's description, and each shows
+// every colour right.
+TEST_F(ConsoleTest, SecondConsoleShowsTheSameColours) {
+  std::vector<ExpectedCell> expected;
+  const TextScreen screen = GlyphAndColourScreen(expected);
+  ConsoleTerminal secondTerminal;
+  std::string error;
+  const auto second = CursesConsole::Open(secondTerminal.DevicePath(), error);
+  ASSERT_TRUE(second) << error;
+  console->Present(screen);
+  second->Present(screen);
+  for (ConsoleTerminal* shown : {&terminal, &secondTerminal}) {
+    EXPECT_TRUE(shown->WaitFor([&](const EmulatedScreen& s) {
+      return Differences(s, expected).empty();
+    })) << shown->With([&](const EmulatedScreen& s) { return Differences(s, expected); });
+  }
+  second->Close();
+}
+
 // Each count is taken once the update is complete: it ends with the pen put back.
 TEST_F(ConsoleTest, PresentSendsOnlyWhatChanged) {
   std::vector<ExpectedCell> expected;

@@ -26,6 +26,7 @@ TEST_F(ConsoleTest, ShellGetsTheTerminalAsFoundAndResumeRedrawsEverything) {
   console->Present(screen);
   ASSERT_TRUE(terminal.WaitFor(ShowsMarkedScreen));
   EXPECT_FALSE(SameModes(Modes(), found)) << "the console runs the terminal raw";
+  EXPECT_EQ(Modes().c_oflag & OPOST, 0u) << "the console's output is not processed";
 
   console->Suspend();
   EXPECT_TRUE(SameModes(Modes(), found));
@@ -44,6 +45,7 @@ TEST_F(ConsoleTest, ShellGetsTheTerminalAsFoundAndResumeRedrawsEverything) {
   EXPECT_TRUE(terminal.WaitFor(
       [](const EmulatedScreen& s) { return ShowsMarkedScreen(s) && s.AltScreen(); }));
   EXPECT_FALSE(SameModes(Modes(), found));
+  EXPECT_EQ(Modes().c_oflag & OPOST, 0u);
 
   terminal.Type("k");
   ASSERT_TRUE(WaitForKey());

@@ -129,6 +129,9 @@ TEST(DoorGotoXY, AnsiAndAvatarSendPositioningSequences) {
   for (const Case& c : {
            Case{"1", 1, 1, "\x1b[1;1H"},
            Case{"1", 5, 12, "\x1b[5;12H"},
+           // ANSI numbers are 16-bit: zero, negatives and values held to the range.
+           Case{"1", 0, -7, "\x1b[0;-7H"},
+           Case{"1", 100000, -100000, "\x1b[32767;-32768H"},
            Case{"2", 5, 12, std::string{'\x16', '\x08', '\x05', '\x0c'}},
            Case{"3", 24, 80, std::string{'\x16', '\x08', '\x18', '\x50'}},
            // A row or column that does not fit the one byte is held to 1..255.

@@ -175,6 +175,42 @@ TEST(DoorTimeOut, MarksTheTitleRowWarnsHangsUpAndExitsWithZero) {
   EXPECT_EQ(s.screen.RowText(25).substr(28, 21), "  Returning to BBS...");
 }
 
+// Each byte is a print of its own: a time check that has something to do acts right after the
+// byte it follows, not after the whole text.
+TEST(DoorPrintEach, ATimeCheckThatIsDueActsAfterTheFirstByte) {
+  KitSession s;
+  Remote(s);
+  ASSERT_EQ(s.Start(), std::nullopt);
+  s.door.DoorPrintEach("abc");  // within the tick of the start's check: nothing to do
+  EXPECT_EQ(s.fakes.line.sent, "abc");
+  EXPECT_EQ(s.sink.bytes, "abc");
+
+  s.fakes.line.sent.clear();
+  s.sink.bytes.clear();
+  s.AdvanceSeconds(1799 - 119);  // 119 seconds left: the low-time warning is due
+  s.door.DoorPrintEach("abc");
+  const std::string warning =
+      "\r\n" + s.texts->entries[static_cast<int>(TextEntry::LowTimeWarningText)] + "\r\n";
+  EXPECT_EQ(s.fakes.line.sent, "a" + std::string(kBell) + warning + "bc");
+  EXPECT_EQ(s.sink.bytes, "a" + warning + "bc");
+  EXPECT_EQ(s.RowFrom(25, 72).substr(0, 8), " 2 min. ");
+}
+
+TEST(DoorPrintEach, TheTimeOutEndsTheCallAfterTheByteItFollows) {
+  KitSession s;
+  Remote(s);
+  s.caller.MinutesLeft = "1";
+  ASSERT_EQ(s.Start(), std::nullopt);
+  s.AdvanceSeconds(58);  // 1 second left: the low-time warning has been given
+  s.door.DoorPoll(0);
+  s.fakes.line.sent.clear();
+
+  s.AdvanceSeconds(1);
+  EXPECT_EQ(ExitCodeOf([&] { s.door.DoorPrintEach("abc"); }), 0);
+  const std::string& exceeded = s.texts->entries[static_cast<int>(TextEntry::TimeExceededText)];
+  EXPECT_EQ(s.fakes.line.sent, "a" + std::string(kBell) + exceeded + "\x1b[0m");
+}
+
 TEST(DoorTimeOut, MinutesLeftWithoutDigitsEndsTheCallAtTheFirstCheck) {
   for (const std::string minutes : {"", "none", "-"}) {
     KitSession s;

@@ -118,17 +118,31 @@ TEST(RandomBytes, KeepTheCursorInTheWindowAndTheStatusRowsUntouched) {
   }
 }
 
-// The text in pieces of random length, each taken at once by one screen and byte by byte by
-// the other, leaves both the same after every piece.
-void ExpectWholeAndByteByByteAgree(const std::string& bytes, std::uint32_t seed) {
+// Where the next piece of `bytes` from `at` ends: at random, up to 300 bytes on.
+using PieceEnd = std::size_t (*)(const std::string& bytes, std::size_t at, std::mt19937& random);
+
+std::size_t RandomPieceEnd(const std::string& bytes, std::size_t at, std::mt19937& random) {
+  return std::min<std::size_t>(at + 1 + random() % 300, bytes.size());
+}
+
+// Just before the next ESC: each sequence starts a text of its own, as the door sends a
+// cursor move, and one with no glyph after it is a text of a few bytes.
+std::size_t BeforeNextEscape(const std::string& bytes, std::size_t at, std::mt19937&) {
+  return std::min(bytes.find('\x1b', at + 1), bytes.size());
+}
+
+// The text in pieces, each taken at once by one screen and byte by byte by the other, leaves
+// both the same after every piece.
+void ExpectWholeAndByteByByteAgree(const std::string& bytes, std::uint32_t seed,
+                                   PieceEnd pieceEnd = RandomPieceEnd) {
   TextScreen whole;
   LocalScreen wholeLocal(whole, LocalScreen::kLastTextRow, kRepeatBudget);
   TextScreen single;
   LocalScreen singleLocal(single, LocalScreen::kLastTextRow, kRepeatBudget);
   std::mt19937 random(seed);
   for (std::size_t at = 0; at < bytes.size();) {
-    const std::string_view piece = std::string_view(bytes).substr(
-        at, std::min<std::size_t>(1 + random() % 300, bytes.size() - at));
+    const std::string_view piece =
+        std::string_view(bytes).substr(at, pieceEnd(bytes, at, random) - at);
     wholeLocal.PutText(piece);
     FeedByteByByte(singleLocal, piece);
     at += piece.size();
@@ -150,6 +164,13 @@ TEST(RandomBytes, DrawnScreensWholeAndByteByByteAgree) {
   for (std::uint32_t seed = 200; seed < 210; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     ExpectWholeAndByteByByteAgree(DrawnStream(seed, 40000), seed);
+  }
+}
+
+TEST(RandomBytes, DrawnScreensSentASequenceAtATimeAgree) {
+  for (std::uint32_t seed = 300; seed < 310; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ExpectWholeAndByteByByteAgree(DrawnStream(seed, 40000), seed, BeforeNextEscape);
   }
 }
 
