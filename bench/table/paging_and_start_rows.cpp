@@ -185,9 +185,9 @@ std::vector<TableRow> StartUpRows() {
   const std::string path = WriteRecording(*first.directory, "title.bin", title);
   std::vector<double> linkedCpu, ownCpu, baseline;
   for (int i = 0; i < kStarts; ++i) {
-    linkedCpu.push_back(StartCpu(
-        StartDoor(MakeDoorDirectory("start", true), {}, POLLWRIGHT_STATIC_RUNTIME_BINARY),
-        title.size()));
+    linkedCpu.push_back(
+        StartCpu(StartDoor(MakeDoorDirectory("start", true), {}, POLLWRIGHT_STATIC_RUNTIME_BINARY),
+                 title.size()));
     ownCpu.push_back(StartCpu(StartDoor(MakeDoorDirectory("start", true)), title.size()));
     baseline.push_back(StartCpu(StartBaseline("c_replay", {path, "once"}), title.size()));
   }
