@@ -418,7 +418,10 @@ TEST(DropFileDoor, StartUpListsOnlyTheDropFilesOwnDirectory) {
   DropFileDoor setup("bbs/node1/door.sys", Fixture("node1/door.sys"), "bbs/node1/DOOR.SYS");
   const fs::path log = setup.directory.Path() / "openat.log";
   DoorOptions options = OptionsFor(Line{});
-  options.wrapper = {"strace", "-f", "-qq", "-e", "trace=openat", "-o", log.string()};
+  // The leak check cannot run under a tracer.
+  options.wrapper = {"/usr/bin/env",   "ASAN_OPTIONS=detect_leaks=0",
+                     "strace",         "-fqq",
+                     "-etrace=openat", "-o" + log.string()};
   DoorProcess door(setup.directory, options);
   ASSERT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN")) << door.Caller().Dump() << door.Errors();
   door.SysopTypes("\x1bx");  // Alt-X
