@@ -47,11 +47,10 @@ int RunConsoleTool(const pollwright::CommandLine& line, bool watch) {
   pollwright::TextScreen screen;
   pollwright::LocalScreen localScreen(screen);  // starts as LocalScreenInit leaves it
   pollwright::LinuxPlatform devices(chosen.line, chosen.console, chosen.shellAllowed,
-                                    ConsolePlaceOf(pollwright::SocketPlaceOf(settings)));
+                                    ConsolePlaceOf(pollwright::SocketPlaceOf(settings)), std::cerr);
   if (!devices.ConsoleError().empty()) {
     std::cerr << devices.ConsoleError() << " (running without a console)\n";
   }
-  if (!devices.SocketNotice().empty()) std::cerr << devices.SocketNotice() << '\n';
   if (!reading.ok) {
     pollwright::StopBeforeSession(devices.platform(), screen, std::cerr, reading.error,
                                   reading.detail, reading.exitCode);

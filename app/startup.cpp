@@ -2,6 +2,8 @@
 #include "app/startup.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -37,19 +39,29 @@ StartUpReading Stop(std::string error, std::string detail, int exitCode) {
   return reading;
 }
 
+// Whether `found` is the file the last part of `written` names, rather than one that a
+// wildcard in it matched.
+bool NamesFile(const std::string& written, const std::filesystem::path& found) {
+  return UpperCaseAscii(found.filename().string()) ==
+         UpperCaseAscii(std::filesystem::path(written).filename().string());
+}
+
 // The caller from the drop file `config.DropFilePath` (upper case, not empty); `written` is
 // the path as the sysop wrote it.
 StartUpReading ReadCaller(const LaunchSettings& settings, const PollConfig& config,
                           const std::string& written) {
-  const bool exists = FEXIST(config.DropFilePath) == 1;
-  const DropFileKind kind = exists ? RecogniseDropFile(config.DropFilePath) : DropFileKind::None;
+  // Looked for once, by the path as written: case is ignored either way, and directories that
+  // exist as spelt are taken without listing them.
+  const std::optional<std::filesystem::path> only = FindOnlyFile(written);
+  const DropFileKind kind = only ? RecogniseDropFile(config.DropFilePath) : DropFileKind::None;
   if (kind == DropFileKind::None) {
     return Stop("ERROR: " + config.DropFilePath + " not found or BBS type not recognized",
-                written + (exists ? ": not a drop-file kind the door reads" : ": not found"), 0);
+                written + (only ? ": not a drop-file kind the door reads" : ": not found"), 0);
   }
-  // Opened (without regard to case, as the upper-case form is) by the path as written, which
-  // any message about the file quotes.
-  DropFileResult read = ReadDropFile(kind, written);
+  // Read from the file found, or else looked up by the path as written (a wildcard names no
+  // file to open); any message about the file quotes the path as written.
+  DropFileResult read = NamesFile(written, *only) ? ReadFoundDropFile(kind, *only, written)
+                                                  : ReadDropFile(kind, written);
   if (!read.ok) return Stop(read.error, {}, kStartUpFailure);
 
   StartUpReading reading;

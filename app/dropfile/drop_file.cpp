@@ -76,12 +76,16 @@ DropFileResult Failure(const std::string& name, const std::string& reason) {
 }  // namespace
 
 DropFileResult ReadDropFile(DropFileKind kind, const std::filesystem::path& path) {
-  const std::string name = path.string();
   const std::optional<std::filesystem::path> found = FindPathIgnoringCase(path);
-  if (!found) return Failure(name, "not found");
+  if (!found) return Failure(path.string(), "not found");
+  return ReadFoundDropFile(kind, *found, path.string());
+}
+
+DropFileResult ReadFoundDropFile(DropFileKind kind, const std::filesystem::path& found,
+                                 const std::string& name) {
   std::string bytes;
   {
-    ReadOnlyFile file(*found);
+    ReadOnlyFile file(found);
     if (file.Descriptor() < 0) return Failure(name, "cannot be opened: " + SystemReason());
     std::string error;
     if (!ReadNeeded(file.Descriptor(), kind, bytes, error)) return Failure(name, error);

@@ -51,4 +51,8 @@ struct DropFileResult {
 // file as `path` spells it.
 DropFileResult ReadDropFile(DropFileKind kind, const std::filesystem::path& path);
 
+// The same for a file already found: opens `found` as it is, naming the file as `name`.
+DropFileResult ReadFoundDropFile(DropFileKind kind, const std::filesystem::path& found,
+                                 const std::string& name);
+
 }  // namespace pollwright

@@ -23,31 +23,34 @@ bool IsOrdinaryFile(const fs::directory_entry& entry) {
 
 }  // namespace
 
-int FEXIST(std::string_view path) {
-  if (path.empty()) return 0;
+std::optional<fs::path> FindOnlyFile(std::string_view path) {
+  if (path.empty()) return std::nullopt;
   const fs::path wanted{std::string(path)};
   const std::string pattern = wanted.filename().string();
-  if (pattern.empty()) return 0;
+  if (pattern.empty()) return std::nullopt;
 
   fs::path directory = wanted.parent_path();
   if (!directory.empty()) {
     std::optional<fs::path> found = FindPathIgnoringCase(directory);
-    if (!found) return 0;
+    if (!found) return std::nullopt;
     directory = *found;
   }
   std::error_code error;
   fs::directory_iterator it(directory.empty() ? fs::path(".") : directory, error);
-  if (error) return 0;
+  if (error) return std::nullopt;
 
-  int matches = 0;
+  std::optional<fs::path> match;
   for (const fs::directory_entry& entry : it) {
     const std::string name = entry.path().filename().string();
     if (fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) != 0) continue;
     if (!IsOrdinaryFile(entry)) continue;
     // The first match, then one continued search: a second match means "not exactly one".
-    if (++matches > 1) return 0;
+    if (match) return std::nullopt;
+    match = entry.path();
   }
-  return matches == 1 ? 1 : 0;
+  return match;
 }
+
+int FEXIST(std::string_view path) { return FindOnlyFile(path) ? 1 : 0; }
 
 }  // namespace pollwright

@@ -26,9 +26,9 @@ std::unique_ptr<testing::DoorDirectory> MakeDoorDirectory(const std::string& nam
 }
 
 Node StartDoor(std::unique_ptr<testing::DoorDirectory> directory,
-               const std::vector<std::string>& wrapper) {
+               const std::vector<std::string>& wrapper, const std::string& program) {
   std::vector<std::string> argv = wrapper;
-  argv.push_back(POLLWRIGHT_BINARY);
+  argv.push_back(program.empty() ? std::string(POLLWRIGHT_BINARY) : program);
   auto process = std::make_unique<LiveProcess>(
       argv, directory->Path(),
       std::vector<std::string>{"POLLWRIGHT_LINE_FD=3", "POLLWRIGHT_CONSOLE=none"});

@@ -23,9 +23,10 @@ inline constexpr int kCallerMinutes = 60;
 // screens of demo/ or one-line screens that the measurement can recognise.
 std::unique_ptr<testing::DoorDirectory> MakeDoorDirectory(const std::string& name,
                                                           bool sampleScreens = false);
-// The door started in `directory` (which the node takes over), optionally under `wrapper`.
+// The door started in `directory` (which the node takes over), optionally under `wrapper`;
+// `program` is the door's executable, empty for the one this build made.
 Node StartDoor(std::unique_ptr<testing::DoorDirectory> directory,
-               const std::vector<std::string>& wrapper = {});
+               const std::vector<std::string>& wrapper = {}, const std::string& program = {});
 // A C baseline program from the bench build folder, with `arguments`.
 Node StartBaseline(const std::string& program, const std::vector<std::string>& arguments);
 // Takes a started door past both title screens to the main menu's key prompt.

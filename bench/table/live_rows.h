@@ -9,6 +9,6 @@ namespace pollwright::bench {
 
 std::vector<TableRow> IdleAndEchoRows();
 std::vector<TableRow> PagingRows();
-TableRow StartUpRow();
+std::vector<TableRow> StartUpRows();
 
 }  // namespace pollwright::bench

@@ -20,7 +20,7 @@ namespace {
 constexpr int kTopics = 32767;
 constexpr std::string_view kMore = "More?(Y/N)";
 constexpr std::string_view kListEnd = "Press a key...";
-constexpr int kStarts = 15;
+constexpr int kStarts = 31;
 
 void WriteFullTopicFile(const testing::DoorDirectory& directory) {
   std::ofstream topics(directory.Path() / "TOPICS.DAT", std::ios::binary);
@@ -167,24 +167,36 @@ double StartCpu(Node node, std::size_t expected) {
 
 }  // namespace
 
-TableRow StartUpRow() {
-  TableRow row{"Start-up, exec to the whole title screen on the line", 0, 0, "ms cpu",
-               "<= 1.3 x C writer"};
+// Both builds of the door and the C writer take turns, so each start meets the same load; the
+// package's build (C++ run-time linked in) is held to the target, this build's own is shown
+// beside it.
+std::vector<TableRow> StartUpRows() {
+  const bool builtLinked = POLLWRIGHT_BUILT_STATIC_RUNTIME;
+  TableRow linked{"Start-up, exec to the whole title screen on the line", 0, 0, "ms cpu",
+                  "<= 1.3 x C writer"};
+  TableRow own{builtLinked ? "  the same, this build (run-time linked in too)"
+                           : "  the same, C++ run-time shared (this build)",
+               0, 0, "ms cpu", "(for comparison)"};
   // The first start records what the title screen is on the line.
   Node first = StartDoor(MakeDoorDirectory("start", true));
   first.process->WaitFor("\x1b[2J");
   first.process->Drain(std::chrono::milliseconds(500));
   const std::string title = first.process->Received();
   const std::string path = WriteRecording(*first.directory, "title.bin", title);
-  std::vector<double> door, baseline;
+  std::vector<double> linkedCpu, ownCpu, baseline;
   for (int i = 0; i < kStarts; ++i) {
-    door.push_back(StartCpu(StartDoor(MakeDoorDirectory("start", true)), title.size()));
+    linkedCpu.push_back(
+        StartCpu(StartDoor(MakeDoorDirectory("start", true), {}, POLLWRIGHT_STATIC_RUNTIME_BINARY),
+                 title.size()));
+    ownCpu.push_back(StartCpu(StartDoor(MakeDoorDirectory("start", true)), title.size()));
     baseline.push_back(StartCpu(StartBaseline("c_replay", {path, "once"}), title.size()));
   }
-  row.ours = Median(door);
-  row.baseline = Median(baseline);
-  row.met = row.ours > 0 && row.Ratio() <= 1.3;
-  return row;
+  linked.ours = Median(linkedCpu);
+  own.ours = Median(ownCpu);
+  linked.baseline = own.baseline = Median(baseline);
+  linked.met = linked.ours > 0 && linked.Ratio() <= 1.3;
+  own.met = own.ours > 0;  // shown beside the row above, not a target of its own
+  return {linked, own};
 }
 
 }  // namespace pollwright::bench

@@ -60,7 +60,9 @@ int main(int argc, char** argv) {
   if (Wanted(argc, argv, "local")) {
     for (TableRow& row : bench::InProcessRows()) rows.push_back(row);
   }
-  if (Wanted(argc, argv, "start")) rows.push_back(bench::StartUpRow());
+  if (Wanted(argc, argv, "start")) {
+    for (TableRow& row : bench::StartUpRows()) rows.push_back(row);
+  }
   Print(rows);
   std::printf("Load average %.2f at the start, %.2f at the end, on %u processors.\n", loadBefore,
               LoadAverage(), std::thread::hardware_concurrency());
@@ -69,7 +71,7 @@ int main(int argc, char** argv) {
       " us of processor time per key; ms of the door's processor time for the whole"
       " listing; us per count; MB/s of art; ms of processor time per Present (median of"
       " 400); ms of the door's processor time per call on a line; ms from fork to the last"
-      " title byte (median of 15).\n");
+      " title byte (median of 31).\n");
   for (const TableRow& row : rows) {
     if (!row.met) return 1;
   }

@@ -20,8 +20,13 @@ int KeyValue(const std::string& text) {
 
 ConsoleHub::ConsoleHub(SysopConsole& terminal, CommandShell& terminalShell,
                        std::unique_ptr<ConsoleListener> listener)
-    : terminal_(terminal), terminalShell_(terminalShell), listener_(std::move(listener)) {
-  if (!listener_) return;
+    : terminal_(terminal), terminalShell_(terminalShell) {
+  Offer(std::move(listener));
+}
+
+void ConsoleHub::Offer(std::unique_ptr<ConsoleListener> listener) {
+  if (closed_ || listener_ || !listener) return;  // a listener not taken closes itself
+  listener_ = std::move(listener);
   epoll_ = epoll_create1(EPOLL_CLOEXEC);
   if (epoll_ < 0) {
     listener_.reset();

@@ -32,12 +32,15 @@ class ConsoleHub final : public SysopConsole, public CommandShell {
   static constexpr std::size_t kMostLinks = 16;
 
   // `terminal` and `terminalShell` outlive the hub. `listener` may be null: the door offers
-  // no socket, and the hub is the terminal console alone.
+  // no socket (or offers it later), and the hub is the terminal console alone.
   ConsoleHub(SysopConsole& terminal, CommandShell& terminalShell,
              std::unique_ptr<ConsoleListener> listener);
   ~ConsoleHub() override;
   ConsoleHub(const ConsoleHub&) = delete;
   ConsoleHub& operator=(const ConsoleHub&) = delete;
+
+  // Serves watchers on `listener` from now on; for a hub made without one, once only.
+  void Offer(std::unique_ptr<ConsoleListener> listener);
 
   void Present(const TextScreen& screen) override;
   void Report(const NodeReport& report) override;

@@ -4,6 +4,7 @@
 // hang-up and terminate signals.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "doorkit/platform/console_factory.h"
 #include "doorkit/platform/console_hub.h"
 #include "doorkit/platform/linux_line_opener.h"
+#include "doorkit/platform/offer_before_first_wait.h"
 #include "doorkit/platform/poll_input_waiter.h"
 #include "doorkit/platform/posix_command_shell.h"
 #include "doorkit/platform/process_end.h"
@@ -24,12 +26,13 @@ namespace pollwright {
 
 class LinuxPlatform {
  public:
-  // Opens the console `console` asks for (never the caller's line), offers it on the node's
-  // console socket at `place`, keeps the line choice for the kit to open and installs the
-  // signal handlers. `shellAllowed`: the sysop chose that console, so the shell may run on it
-  // (a watcher is always chosen).
+  // Opens the console `console` asks for (never the caller's line), keeps the line choice for
+  // the kit to open and installs the signal handlers. The node's console socket at `place` is
+  // offered when the door first waits, after the caller's first screen has left for the line;
+  // why none is offered, if so, goes to `notices`. `shellAllowed`: the sysop chose that
+  // console, so the shell may run on it (a watcher is always chosen).
   LinuxPlatform(LineChoice line, const ConsoleRequest& console, bool shellAllowed,
-                const ConsolePlace& place);
+                const ConsolePlace& place, std::ostream& notices);
   ~LinuxPlatform();  // hands the console terminal back
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
@@ -38,15 +41,15 @@ class LinuxPlatform {
   // Why the named console could not be opened or taken (the door then runs without one);
   // empty when there was no such failure.
   const std::string& ConsoleError() const { return consoleError_; }
-  // Why the door offers no console socket; empty when it offers one.
-  const std::string& SocketNotice() const { return socketNotice_; }
 
  private:
+  void OfferSocket(const ConsolePlace& place, std::ostream& notices);
+
   std::string consoleError_;
-  std::string socketNotice_;
   std::unique_ptr<SysopConsole> console_;
   WallClockTicks clock_;
   PollInputWaiter waiter_;
+  OfferBeforeFirstWait firstWait_;
   PosixCommandShell shell_;
   ConsoleHub hub_;
   LinuxLineOpener lines_;

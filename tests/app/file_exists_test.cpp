@@ -50,5 +50,12 @@ TEST_F(FileExistsTest, NamesExactlyOneOrdinaryFile) {
   EXPECT_EQ(FEXIST(""), 0);
 }
 
+TEST_F(FileExistsTest, FindsTheOneFileWhereFexistSaysThereIsOne) {
+  EXPECT_EQ(FindOnlyFile(Path("NODE1/DOOR.SYS")), dir_ / "Node1" / "door.sys");
+  EXPECT_EQ(FindOnlyFile(Path("Node1/DOOR.*")), dir_ / "Node1" / "door.sys");
+  EXPECT_EQ(FindOnlyFile(Path("Node1/DORINFO?.DEF")), std::nullopt);
+  EXPECT_EQ(FindOnlyFile(Path("Node1/chain.txt")), std::nullopt);
+}
+
 }  // namespace
 }  // namespace pollwright

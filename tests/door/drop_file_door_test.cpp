@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/door_process.h"
 
@@ -395,6 +396,38 @@ TEST(DropFileDoor, DropFileEndingEarlyStopsTheDoorNamingTheFile) {
     DropFileDoor setup(c.name, c.bytes, c.name);
     ExpectRefusal(setup, setup.dropFilePath + c.reason, 1);  // the path as written
   }
+}
+
+// The directories the door opened to list them before it opened its first title screen, from
+// an strace log of its openat calls.
+std::vector<std::string> DirectoriesListedBeforeTitle(const fs::path& log) {
+  std::ifstream in(log);
+  std::vector<std::string> listed;
+  std::string line;
+  while (std::getline(in, line) && line.find("title.dat") == std::string::npos) {
+    if (line.find("O_DIRECTORY") == std::string::npos) continue;
+    const std::size_t open = line.find('"') + 1;
+    listed.push_back(line.substr(open, line.find('"', open) - open));
+  }
+  return listed;
+}
+
+TEST(DropFileDoor, StartUpListsOnlyTheDropFilesOwnDirectory) {
+  // The BBS names the file in upper case, so it is looked for without regard to case; the
+  // directories above it exist as written and are taken without reading any of them.
+  DropFileDoor setup("bbs/node1/door.sys", Fixture("node1/door.sys"), "bbs/node1/DOOR.SYS");
+  const fs::path log = setup.directory.Path() / "openat.log";
+  DoorOptions options = OptionsFor(Line{});
+  // The leak check cannot run under a tracer.
+  options.wrapper = {"/usr/bin/env",   "ASAN_OPTIONS=detect_leaks=0",
+                     "strace",         "-fqq",
+                     "-etrace=openat", "-o" + log.string()};
+  DoorProcess door(setup.directory, options);
+  ASSERT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN")) << door.Caller().Dump() << door.Errors();
+  door.SysopTypes("\x1bx");  // Alt-X
+  EXPECT_EQ(door.WaitForExit(), 0) << door.Errors();
+  EXPECT_EQ(DirectoriesListedBeforeTitle(log),
+            std::vector<std::string>{(setup.directory.Path() / "bbs" / "node1").string()});
 }
 
 }  // namespace

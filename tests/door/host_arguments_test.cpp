@@ -110,7 +110,8 @@ TEST(HostArguments, TheSocketIsARawTelnetLineAndTheNodeNamesTheDropFile) {
     DoorProcess door(hosted.door, options);
     ASSERT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN")) << door.Caller().Dump() << door.Errors();
     EXPECT_EQ(door.CallerCommands().rfind(kWillEcho, 0), 0u);
-    EXPECT_TRUE(hosted.ServesConsoleOfNode(c.node));
+    // The socket is offered once the first screen is out.
+    EXPECT_TRUE(door.WaitFor([&] { return hosted.ServesConsoleOfNode(c.node); }));
     door.HangUpLine();
     EXPECT_EQ(door.WaitForExit(), 0) << door.Errors();
   }

@@ -286,9 +286,10 @@ TEST(Watch, ASecondDoorOnARunningNodeNamesTheFirstAndAKilledDoorsSocketIsTakenOv
       "-n", "5", "-p", first.directory.Path().string(), "--run-dir", first.RunDirectory()};
   DoorProcess second(sameDoor, options);
   ASSERT_TRUE(second.WaitForCaller("FIRST TITLE SCREEN")) << second.Errors();
-  EXPECT_NE(second.Errors().find("Node 5 is already served by another door (process " +
-                                 std::to_string(first.door->Pid()) + ")"),
-            std::string::npos)
+  // The socket is offered, and refused, once the first screen is out.
+  const std::string named = "Node 5 is already served by another door (process " +
+                            std::to_string(first.door->Pid()) + ")";
+  EXPECT_TRUE(second.WaitFor([&] { return second.Errors().find(named) != std::string::npos; }))
       << second.Errors();
   auto watcher = first.Watch();
   EXPECT_TRUE(watcher->WaitForText("FIRST TITLE SCREEN")) << "the first keeps its socket";
