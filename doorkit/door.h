@@ -47,6 +47,10 @@ class Door {
   void DoorPrintNoPoll(std::string_view text);
   // DoorPrint of each byte of `text` in turn: one print, and one time check, per byte.
   void DoorPrintEach(std::string_view text);
+  // DoorGotoXY(row, column), then DoorPrintLine(text) or DoorPrintEach(text): how a screen
+  // draws most of its lines and blanks its rows.
+  void DoorPrintLineAt(int row, int column, std::string_view text);
+  void DoorPrintEachAt(int row, int column, std::string_view text);
   void LocalPrint(std::string_view text);
   void DoorNewLines(std::int16_t n);
   void DoorEraseBack(std::int16_t n);
@@ -107,6 +111,9 @@ class Door {
   // The tick at which door second `second` + `ahead` begins (at least one second on), or
   // kTicksPerDay when that is past midnight.
   static std::uint32_t WakeTickAfter(std::int32_t second, std::int32_t ahead);
+  // The cursor move to (row, column), `text` and `end` as one print while no time check is
+  // due; false, with nothing printed, when one is (or the emulation moves by other means).
+  bool PrintMovedAsOne(int row, int column, std::string_view text, std::string_view end);
   // Sends what the line holds and draws the console, as of tick `tick`.
   void FlushAndPresent(std::uint32_t tick);
   // Tells the console what the call is doing, as of tick `tick`.

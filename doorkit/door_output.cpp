@@ -48,6 +48,38 @@ void Door::DoorPrintEach(std::string_view text) {
   }
 }
 
+// A cursor move and the print after it are two prints, each with its time check. While none
+// is due at the tick just read, both checks would find what the last one found, as in the run
+// above, so the move and the text go out and onto the local screen as one; otherwise they are
+// the two prints they stand for.
+bool Door::PrintMovedAsOne(int row, int column, std::string_view text, std::string_view end) {
+  const auto cursorTo = SequencesOf(emulation_).cursorTo;
+  if (cursorTo == nullptr) return false;
+  const std::uint32_t tick = platform_.clock.ReadTickCount();
+  if (TimeCheckDue(tick)) return false;
+  const CursorBytes move = cursorTo(row, column);
+  port_->SendText(move.View());
+  port_->SendText(text);
+  port_->SendText(end);
+  sink_.PutText(move.View());
+  sink_.PutText(text);
+  sink_.PutTextAndShowCursor(end);
+  RoutineTimeCheck(tick);
+  return true;
+}
+
+void Door::DoorPrintLineAt(int row, int column, std::string_view text) {
+  if (PrintMovedAsOne(row, column, text, kitLineEnd_)) return;
+  DoorGotoXY(row, column);
+  DoorPrintLine(text);
+}
+
+void Door::DoorPrintEachAt(int row, int column, std::string_view text) {
+  if (PrintMovedAsOne(row, column, text, {})) return;
+  DoorGotoXY(row, column);
+  DoorPrintEach(text);
+}
+
 void Door::DoorPrintNoPoll(std::string_view text) {
   port_->SendText(text);
   LocalPrint(text);

@@ -4,8 +4,7 @@
 namespace pollwright {
 
 void PrintAt(Door& door, int row, int column, std::string_view text) {
-  door.DoorGotoXY(row, column);
-  door.DoorPrintLine(text);
+  door.DoorPrintLineAt(row, column, text);
 }
 
 std::string InputAt(Door& door, int row, int column, std::string_view prompt,

@@ -4,19 +4,19 @@
 namespace pollwright {
 namespace {
 
-// `count` spaces (at most a whole row), each its own print.
-void SendSpaces(Door& door, int count) {
+// The cursor to (`row`, `column`), then `count` spaces (at most a whole row), each its own
+// print.
+void SendSpacesAt(Door& door, int row, int column, int count) {
   static constexpr std::string_view kSpaces =
       "                                                                                ";
-  door.DoorPrintEach(kSpaces.substr(0, static_cast<std::size_t>(count)));
+  door.DoorPrintEachAt(row, column, kSpaces.substr(0, static_cast<std::size_t>(count)));
 }
 
 }  // namespace
 
 void ClearWorkArea(PollApp& app) {
   for (int row = kWorkAreaFirstRow; row <= kWorkAreaLastRow; ++row) {
-    app.door.DoorGotoXY(row, kWorkAreaFirstColumn);
-    SendSpaces(app.door, kWorkAreaWidth);
+    SendSpacesAt(app.door, row, kWorkAreaFirstColumn, kWorkAreaWidth);
   }
   app.door.DoorPrintLine("");
 }
@@ -24,8 +24,7 @@ void ClearWorkArea(PollApp& app) {
 void BlankRows(PollApp& app, int first, int last) {
   constexpr int kRowWidth = 78;
   for (int row = first; row <= last; ++row) {
-    app.door.DoorGotoXY(row, 1);
-    SendSpaces(app.door, kRowWidth);
+    SendSpacesAt(app.door, row, 1, kRowWidth);
   }
   app.door.DoorPrintLine("");
 }

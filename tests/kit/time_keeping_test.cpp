@@ -196,6 +196,39 @@ TEST(DoorPrintEach, ATimeCheckThatIsDueActsAfterTheFirstByte) {
   EXPECT_EQ(s.RowFrom(25, 72).substr(0, 8), " 2 min. ");
 }
 
+// A cursor move and the print after it are two prints: one that is due acts between them, as
+// it would after DoorGotoXY alone; the bytes are those of the two calls either way.
+TEST(DoorPrintLineAt, ATimeCheckThatIsDueActsAfterTheCursorMove) {
+  KitSession s;
+  Remote(s);
+  ASSERT_EQ(s.Start(), std::nullopt);
+  s.door.DoorPrintLineAt(5, 10, "abc");  // within the tick of the start's check: nothing to do
+  s.door.DoorPrintEachAt(6, 10, "de");
+  EXPECT_EQ(s.fakes.line.sent, "\x1b[5;10Habc\r\n\x1b[6;10Hde");
+  EXPECT_EQ(s.sink.bytes, s.fakes.line.sent);
+
+  const std::string warning =
+      "\r\n" + s.texts->entries[static_cast<int>(TextEntry::LowTimeWarningText)] + "\r\n";
+  for (const bool line : {true, false}) {
+    SCOPED_TRACE(line ? "DoorPrintLineAt" : "DoorPrintEachAt");
+    KitSession t;
+    Remote(t);
+    ASSERT_EQ(t.Start(), std::nullopt);
+    t.fakes.line.sent.clear();
+    t.sink.bytes.clear();
+    t.AdvanceSeconds(1799 - 119);  // 119 seconds left: the low-time warning is due
+    if (line) {
+      t.door.DoorPrintLineAt(5, 10, "abc");
+    } else {
+      t.door.DoorPrintEachAt(5, 10, "abc");
+    }
+    const std::string after = line ? "abc\r\n" : "abc";
+    EXPECT_EQ(t.fakes.line.sent, "\x1b[5;10H" + std::string(kBell) + warning + after);
+    EXPECT_EQ(t.sink.bytes, "\x1b[5;10H" + warning + after);
+    EXPECT_EQ(t.RowFrom(25, 72).substr(0, 8), " 2 min. ");
+  }
+}
+
 TEST(DoorPrintEach, TheTimeOutEndsTheCallAfterTheByteItFollows) {
   KitSession s;
   Remote(s);
