@@ -51,11 +51,16 @@ char* PutNumber(char* at, std::int16_t n) {
   return at;
 }
 
+// A row or column held to 16 bits; the usual one, on the screen, without a call.
+std::int16_t Held16(int value) {
+  return static_cast<unsigned>(value) < 100 ? static_cast<std::int16_t>(value) : Clamp16(value);
+}
+
 CursorBytes AnsiCursorTo(int row, int column) {
   CursorBytes move{{kEscape, '['}, 0};
-  char* at = PutNumber(move.bytes.data() + 2, Clamp16(row));
+  char* at = PutNumber(move.bytes.data() + 2, Held16(row));
   *at++ = ';';
-  at = PutNumber(at, Clamp16(column));
+  at = PutNumber(at, Held16(column));
   *at++ = 'H';
   move.size = static_cast<std::size_t>(at - move.bytes.data());
   return move;

@@ -71,6 +71,10 @@ void BufferedLinePort::SendText(std::string_view text) {
     Queue(text);
     return;
   }
+  SendFramed(text);
+}
+
+void BufferedLinePort::SendFramed(std::string_view text) {
   framed_.clear();
   framing_->Send(text, framed_);
   Queue(framed_);

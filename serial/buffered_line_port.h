@@ -63,6 +63,8 @@ class BufferedLinePort : public LinePort {
   // Queues bytes exactly as they are to go on the line.
   void Queue(std::string_view wire);
   [[gnu::noinline]] void QueueInParts(std::string_view wire);
+  // The text wrapped by the framing, then queued.
+  [[gnu::noinline]] void SendFramed(std::string_view text);
   // True when the descriptors may have something new to show: the wait said so, or the
   // last look is a tick old.
   bool LookDue() const;
