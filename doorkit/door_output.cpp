@@ -60,10 +60,14 @@ bool Door::PrintMovedAsOne(int row, int column, std::string_view text, std::stri
   const CursorBytes move = cursorTo(row, column);
   port_->SendText(move.View());
   port_->SendText(text);
-  port_->SendText(end);
+  if (!end.empty()) port_->SendText(end);
   sink_.PutText(move.View());
-  sink_.PutText(text);
-  sink_.PutTextAndShowCursor(end);
+  if (end.empty()) {
+    sink_.PutTextAndShowCursor(text);
+  } else {
+    sink_.PutText(text);
+    sink_.PutTextAndShowCursor(end);
+  }
   RoutineTimeCheck(tick);
   return true;
 }
