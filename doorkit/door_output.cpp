@@ -61,7 +61,11 @@ bool Door::PrintMovedAsOne(int row, int column, std::string_view text, std::stri
   port_->SendText(move.View());
   port_->SendText(text);
   if (!end.empty()) port_->SendText(end);
-  sink_.PutText(move.View());
+  if (emulation_ == Emulation::Ansi) {
+    sink_.PutCursorPlacing(move.View(), row, column);
+  } else {
+    sink_.PutText(move.View());
+  }
   if (end.empty()) {
     sink_.PutTextAndShowCursor(text);
   } else {

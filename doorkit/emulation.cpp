@@ -30,15 +30,8 @@ constexpr std::array<char, 200> kTwoDigits = [] {
   return digits;
 }();
 
-// The decimal text of `n` written at `at`; answers the end of it (at most 6 bytes).
-char* PutNumber(char* at, std::int16_t n) {
-  // Rows and columns: one or two digits, the first of two left out below 10.
-  if (n >= 0 && n < 100) {
-    const std::size_t first = static_cast<std::size_t>(n < 10);
-    at[0] = kTwoDigits[2 * static_cast<std::size_t>(n) + first];
-    at[1] = kTwoDigits[2 * static_cast<std::size_t>(n) + 1];
-    return at + 2 - first;
-  }
+// The decimal text of a number below 0 or above 99 written at `at`; answers its end.
+[[gnu::noinline]] char* PutWideNumber(char* at, std::int16_t n) {
   if (n < 0) *at++ = '-';
   unsigned value = static_cast<unsigned>(n < 0 ? -static_cast<int>(n) : n);
   std::array<char, 5> digits{};
@@ -49,6 +42,16 @@ char* PutNumber(char* at, std::int16_t n) {
   } while (value != 0);
   while (count > 0) *at++ = digits[--count];
   return at;
+}
+
+// The decimal text of `n` written at `at`; answers the end of it (at most 6 bytes). Rows and
+// columns, one or two digits (the first of two left out below 10), are written in place.
+inline char* PutNumber(char* at, std::int16_t n) {
+  if (n < 0 || n >= 100) return PutWideNumber(at, n);
+  const std::size_t first = static_cast<std::size_t>(n < 10);
+  at[0] = kTwoDigits[2 * static_cast<std::size_t>(n) + first];
+  at[1] = kTwoDigits[2 * static_cast<std::size_t>(n) + 1];
+  return at + 2 - first;
 }
 
 // A row or column held to 16 bits; the usual one, on the screen, without a call.

@@ -22,6 +22,30 @@ constexpr std::size_t kPurgeLimit = 1 << 20;
 constexpr short kHangUpEvents = POLLHUP | POLLERR | POLLNVAL;
 // A line found empty is looked at again after this long even without word from the wait.
 constexpr std::chrono::milliseconds kLookAgain{55};
+
+// Texts of up to this many bytes are copied without a copy routine.
+constexpr std::size_t kShortCopy = 16;
+
+// The bytes of `text` (at most kShortCopy) to `to`, by two moves of a fixed size that overlap
+// where the text is shorter than both together.
+template <std::size_t kSize>
+void CopyEnds(char* to, std::string_view text) {
+  std::memcpy(to, text.data(), kSize);
+  std::memcpy(to + text.size() - kSize, text.data() + text.size() - kSize, kSize);
+}
+
+void CopyShort(char* to, std::string_view text) {
+  if (text.size() >= 8) {
+    CopyEnds<8>(to, text);
+  } else if (text.size() >= 4) {
+    CopyEnds<4>(to, text);
+  } else if (text.size() >= 2) {
+    CopyEnds<2>(to, text);
+  } else if (text.size() == 1) {
+    to[0] = text[0];
+  }
+}
+
 }  // namespace
 
 BufferedLinePort::BufferedLinePort(int readFd, int writeFd) : readFd_(readFd), writeFd_(writeFd) {
@@ -37,11 +61,11 @@ void BufferedLinePort::UseFraming(std::unique_ptr<LineFraming> framing) {
 }
 
 inline void BufferedLinePort::Queue(std::string_view text) {
-  // The usual short text that fits: one copy into place (a single byte, the commonest, without
-  // a copy routine).
+  // The usual text that fits: one copy into place (a short one, a cursor move or a line end,
+  // without a copy routine).
   if (open_ && !hungUp_ && text.size() < kOutputCapacity - queued_) {
-    if (text.size() == 1) {
-      output_[queued_] = text[0];
+    if (text.size() <= kShortCopy) {
+      CopyShort(output_.data() + queued_, text);
     } else {
       std::memcpy(output_.data() + queued_, text.data(), text.size());
     }

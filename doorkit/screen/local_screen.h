@@ -25,6 +25,7 @@
 // arguments), avatar_repeat.cpp (pattern repeats).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -64,7 +65,25 @@ class LocalScreen final : public LocalScreenSink {
       PutChar(static_cast<std::uint8_t>(text[0]));
       return;
     }
+    // The line end of a printed line, in plain text: the text rule's CR and LF.
+    if (text.size() == 2 && text[0] == '\r' && text[1] == '\n' && InPlainText()) {
+      state_.CursorColumn = state_.WinLeft;
+      LineFeed();
+      return;
+    }
     PutLongerText(text);
+  }
+  // In plain text, numbers of one or two digits place the cursor as the sequence's final
+  // byte would; anything else is read byte by byte.
+  void PutCursorPlacing(std::string_view move, int row, int column) override {
+    if (InPlainText() && static_cast<unsigned>(row) < 100 && static_cast<unsigned>(column) < 100) {
+      state_.AvatarCount = 0;  // what the text rule does at the ESC
+      state_.CursorRow = std::min((row == 0 ? 1 : row) + state_.WinTop - 1, state_.WinBottom);
+      state_.CursorColumn =
+          std::min((column == 0 ? 1 : column) + state_.WinLeft - 1, state_.WinRight);
+      return;
+    }
+    PutText(move);
   }
   int CursorRow() const override { return state_.CursorRow; }
   int CursorColumn() const override { return state_.CursorColumn; }
@@ -83,6 +102,12 @@ class LocalScreen final : public LocalScreenSink {
   bool RepeatCutOff() const { return repeats_.CutOff(); }
 
  private:
+  // Outside every sequence, with insertion off: where the whole-text rules apply.
+  bool InPlainText() const {
+    return state_.SeqState == SeqState::Text && !state_.InsertMode &&
+           state_.MusicState == MusicState::None;
+  }
+
   // local_screen.cpp
   void Interpret(std::uint8_t code);
   void TextRule(std::uint8_t code);

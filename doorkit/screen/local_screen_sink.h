@@ -18,6 +18,11 @@ class LocalScreenSink {
   virtual void PutText(std::string_view text) {
     for (const char c : text) PutChar(static_cast<std::uint8_t>(c));
   }
+  // The same as PutText(move), where `move` is the ANSI cursor placing ESC [ row ; column H
+  // with `row` and `column` written in it: an interpreter may take it by its numbers.
+  virtual void PutCursorPlacing(std::string_view move, int /*row*/, int /*column*/) {
+    PutText(move);
+  }
   // The local cursor, 1-based: where the next printable byte will go.
   virtual int CursorRow() const = 0;
   virtual int CursorColumn() const = 0;

@@ -209,9 +209,9 @@ void LocalScreen::Remember(std::uint64_t key, std::uint8_t final, const CsiNumbe
       break;
     case 'H':
     case 'f':
-      effect.rowMoves = false;
+      effect.rowKept = 0;
       effect.row = Byte(CsiNumbers::OrOne(n.first) + state_.WinTop - 1);
-      effect.columnMoves = false;
+      effect.columnKept = 0;
       effect.column = Byte(CsiNumbers::OrOne(n.second) + state_.WinLeft - 1);
       break;
     case 'C':
@@ -226,10 +226,8 @@ void LocalScreen::Remember(std::uint64_t key, std::uint8_t final, const CsiNumbe
 inline void LocalScreen::ApplyEffect(const SequenceEffect& e) {
   LocalScreenState& s = state_;
   s.CurrentAttribute = static_cast<std::uint8_t>((s.CurrentAttribute & e.keep) | e.set);
-  const int row = e.row;
-  const int column = e.column;
-  s.CursorRow = std::min(Either(e.rowMoves, s.CursorRow + row, row), s.WinBottom);
-  s.CursorColumn = std::min(Either(e.columnMoves, s.CursorColumn + column, column), s.WinRight);
+  s.CursorRow = std::min((s.CursorRow & e.rowKept) + e.row, s.WinBottom);
+  s.CursorColumn = std::min((s.CursorColumn & e.columnKept) + e.column, s.WinRight);
 }
 
 // The commonest finals, done as AnsiFinal does them; false, with nothing changed, for others.

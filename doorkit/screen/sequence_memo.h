@@ -2,8 +2,9 @@
 // cursor moves), so the interpreter takes a known one in a few steps instead of reading its
 // numbers again. A sequence is known by its bytes after ESC [ up to and including the final
 // byte, at most eight; what it does is kept in a form that needs no branches to apply: the
-// attribute as (attribute & keep) | set, and the row and column each either moved by a step
-// or set, then held to the window.
+// attribute as (attribute & keep) | set, and the row and column each as (place & kept) + step,
+// which moves it by the step (kept -1) or sets it to the step (kept 0), then held to the
+// window.
 #pragma once
 
 #include <algorithm>
@@ -18,8 +19,8 @@ struct SequenceEffect {
   std::uint64_t key = 0;  // 0: an empty slot (a final byte the memo takes is never 0)
   std::uint8_t keep = 0xFF;
   std::uint8_t set = 0;
-  bool rowMoves = true;  // the row moves by `row`, or else is set to it
-  bool columnMoves = true;
+  std::int8_t rowKept = -1;  // -1: the row moves by `row`; 0: it is set to `row`
+  std::int8_t columnKept = -1;
   // Held to 255: either way the result is then held to the window, which is narrower.
   std::uint8_t row = 0;
   std::uint8_t column = 0;
@@ -43,7 +44,8 @@ class SequenceMemo {
     const std::uint64_t other = ~parameter & Each(0x80);
     if (other == 0) return 0;
     finalAt = static_cast<std::size_t>(__builtin_ctzll(other)) / 8;
-    return bytes & (~std::uint64_t{0} >> (56 - 8 * finalAt));
+    // The bits up to the final byte's top bit, the lowest of `other`: that byte and those before.
+    return bytes & (other ^ (other - 1));
   }
 
   // The same for the `available` bytes from `p`, however few: fewer than eight are looked at
@@ -51,6 +53,12 @@ class SequenceMemo {
   // move sent as a text of its own is known this way too.
   static std::uint64_t KeyOf(const char* p, std::size_t available, std::size_t& finalAt) {
     if (available >= kLongest) return KeyAt(p, finalAt);
+    return KeyOfFew(p, available, finalAt);
+  }
+
+  // KeyOf for fewer than eight bytes, out of the way of the usual sequence inside a text.
+  [[gnu::noinline]] static std::uint64_t KeyOfFew(const char* p, std::size_t available,
+                                                  std::size_t& finalAt) {
     std::array<char, kLongest> padded{};
     std::copy_n(p, available, padded.data());
     const std::uint64_t key = KeyAt(padded.data(), finalAt);

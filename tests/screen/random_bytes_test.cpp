@@ -1,7 +1,8 @@
 // Random byte streams through the local screen: after every byte the cursor and the saved
 // position are inside the window, the status rows are untouched and the collected sequence
 // state stays bounded; and writing a text at once gives the same screen as byte by byte, for
-// random bytes and for drawn screens whose sequences come again and again.
+// random bytes and for drawn screens whose sequences come again and again, and so does a
+// cursor placing given by its numbers.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -136,25 +137,38 @@ std::size_t BeforeNextEscape(const std::string& bytes, std::size_t at, std::mt19
   return std::min(bytes.find('\x1b', at + 1), bytes.size());
 }
 
+// Two interpreters fed the same bytes in different ways, and what differs between them: the
+// screen, the cursor, the attribute, where the byte stream stands ("" when they are alike).
+struct TwoScreens {
+  TextScreen first;
+  LocalScreen firstLocal{first, LocalScreen::kLastTextRow, kRepeatBudget};
+  TextScreen second;
+  LocalScreen secondLocal{second, LocalScreen::kLastTextRow, kRepeatBudget};
+
+  std::string Difference() const {
+    const LocalScreenState& a = firstLocal.State();
+    const LocalScreenState& b = secondLocal.State();
+    std::string differs = ScreenDifference(second, first);
+    if (a.CursorRow != b.CursorRow || a.CursorColumn != b.CursorColumn) differs += " cursor";
+    if (a.CurrentAttribute != b.CurrentAttribute) differs += " attribute";
+    if (a.SeqState != b.SeqState || a.AvatarCount != b.AvatarCount) differs += " sequence state";
+    return differs;
+  }
+};
+
 // The text in pieces, each taken at once by one screen and byte by byte by the other, leaves
 // both the same after every piece.
 void ExpectWholeAndByteByByteAgree(const std::string& bytes, std::uint32_t seed,
                                    PieceEnd pieceEnd = RandomPieceEnd) {
-  TextScreen whole;
-  LocalScreen wholeLocal(whole, LocalScreen::kLastTextRow, kRepeatBudget);
-  TextScreen single;
-  LocalScreen singleLocal(single, LocalScreen::kLastTextRow, kRepeatBudget);
+  TwoScreens screens;
   std::mt19937 random(seed);
   for (std::size_t at = 0; at < bytes.size();) {
     const std::string_view piece =
         std::string_view(bytes).substr(at, pieceEnd(bytes, at, random) - at);
-    wholeLocal.PutText(piece);
-    FeedByteByByte(singleLocal, piece);
+    screens.firstLocal.PutText(piece);
+    FeedByteByByte(screens.secondLocal, piece);
     at += piece.size();
-    ASSERT_EQ(ScreenDifference(single, whole), "") << "after byte " << at;
-    ASSERT_EQ(wholeLocal.CursorRow(), singleLocal.CursorRow()) << "after byte " << at;
-    ASSERT_EQ(wholeLocal.CursorColumn(), singleLocal.CursorColumn()) << "after byte " << at;
-    ASSERT_EQ(wholeLocal.CurrentAttribute(), singleLocal.CurrentAttribute()) << "after byte " << at;
+    ASSERT_EQ(screens.Difference(), "") << "after byte " << at;
   }
 }
 
@@ -176,6 +190,35 @@ TEST(RandomBytes, DrawnScreensSentASequenceAtATimeAgree) {
   for (std::uint32_t seed = 300; seed < 310; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     ExpectWholeAndByteByByteAgree(DrawnStream(seed, 40000), seed, BeforeNextEscape);
+  }
+}
+
+// A cursor placing taken by its numbers leaves the screen as its bytes do, in whatever state
+// the text before it left the interpreter (a sequence open, insertion on), numbers out of the
+// quick range too.
+void ExpectPlacingByNumbersAgrees(const std::string& bytes, std::uint32_t seed) {
+  TwoScreens screens;
+  std::mt19937 random(seed);
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t end = RandomPieceEnd(bytes, at, random);
+    const std::string_view piece = std::string_view(bytes).substr(at, end - at);
+    screens.firstLocal.PutText(piece);
+    screens.secondLocal.PutText(piece);
+    at = end;
+    const int row = static_cast<int>(random() % 110) - 5;
+    const int column = static_cast<int>(random() % 110) - 5;
+    const std::string move = "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+    screens.firstLocal.PutCursorPlacing(move, row, column);
+    FeedByteByByte(screens.secondLocal, move);
+    ASSERT_EQ(screens.Difference(), "") << "after byte " << at << ", " << move.substr(1);
+  }
+}
+
+TEST(RandomBytes, CursorPlacingByItsNumbersAndByItsBytesAgree) {
+  for (std::uint32_t seed = 400; seed < 404; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ExpectPlacingByNumbersAgrees(RandomStream(seed, 20000), seed);
+    ExpectPlacingByNumbersAgrees(DrawnStream(seed, 20000), seed);
   }
 }
 
