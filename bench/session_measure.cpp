@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "support/door_process.h"
+#include "support/process_readings.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using pollwright::testing::DoorDirectory;
 using pollwright::testing::DoorProcess;
+using pollwright::testing::ProcessStatusNumber;
 
 // User plus system time of a process, in seconds, from /proc.
 double ProcessCpuSeconds(pid_t pid) {
@@ -33,15 +35,6 @@ double ProcessCpuSeconds(pid_t pid) {
   long utime = 0, stime = 0;
   fields >> utime >> stime;
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-long PeakResidentKilobytes(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return -1;
 }
 
 bool Expect(bool ok, const char* what) {
@@ -96,7 +89,7 @@ int main() {
   const double p50 = latencies[latencies.size() / 2];
   const double p99 = latencies[latencies.size() * 99 / 100];
 
-  const long peakKb = PeakResidentKilobytes(door.Pid());
+  const long peakKb = ProcessStatusNumber(door.Pid(), "VmHWM:");
 
   std::printf("idle door at a key prompt: %.2f%% of one core over %.1f s (target < 1%%)\n",
               idleCpuPercent, wall);

@@ -12,9 +12,15 @@
 
 #include "bench/table/door_nodes.h"
 #include "bench/table/live_rows.h"
+#include "support/process_readings.h"
 
 namespace pollwright::bench {
 namespace {
+
+// Voluntary context switches so far: each is one sleep the process woke from.
+long VoluntarySwitches(pid_t pid) {
+  return testing::ProcessStatusNumber(pid, "voluntary_ctxt_switches:");
+}
 
 constexpr int kNodes = 64;
 constexpr int kIdleSeconds = 61;  // takes in one change of the minutes shown on every node
@@ -77,19 +83,6 @@ double CpuPerKey(std::vector<Node>& nodes) {
   return (after.cpuSeconds - before.cpuSeconds) * 1e6 / (kNodes * kKeysPerNode);
 }
 
-long CallsInSummary(const std::string& path) {
-  std::ifstream in(path);
-  std::string line;
-  long calls = -1;
-  while (std::getline(in, line)) {
-    if (line.find(" total") == std::string::npos) continue;
-    std::istringstream fields(line);
-    std::string percent, seconds, perCall;
-    fields >> percent >> seconds >> perCall >> calls;
-  }
-  return calls;
-}
-
 // strace counts the node's system calls while it echoes keys one at a time.
 double SyscallsPerKey(Node& node) {
   const std::string summary = (node.directory->Path() / "strace.txt").string();
@@ -107,7 +100,7 @@ double SyscallsPerKey(Node& node) {
   kill(tracer, SIGINT);
   waitpid(tracer, nullptr, 0);
   if (!typed) return -1;
-  return static_cast<double>(CallsInSummary(summary)) / kStracedKeys;
+  return static_cast<double>(testing::StraceTotalCalls(summary)) / kStracedKeys;
 }
 
 }  // namespace

@@ -153,13 +153,4 @@ std::int64_t CpuNanoseconds(pid_t pid) {
   return onCpu;
 }
 
-long VoluntarySwitches(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
-  }
-  return -1;
-}
-
 }  // namespace pollwright::bench

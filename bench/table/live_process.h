@@ -49,7 +49,5 @@ class LiveProcess {
 
 // Processor time the process has used so far, in nanoseconds (/proc/PID/schedstat).
 std::int64_t CpuNanoseconds(pid_t pid);
-// Voluntary context switches so far: each is one sleep the process woke from.
-long VoluntarySwitches(pid_t pid);
 
 }  // namespace pollwright::bench

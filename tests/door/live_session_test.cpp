@@ -14,6 +14,7 @@
 #include <string>
 
 #include "support/door_process.h"
+#include "support/process_readings.h"
 #include "support/wait_until.h"
 
 namespace pollwright::testing {
@@ -167,14 +168,7 @@ pid_t WrappedProcess(pid_t pid) {
 }
 
 // How often the process has gone to sleep and been woken since it started.
-long Sleeps(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
-  }
-  return -1;
-}
+long Sleeps(pid_t pid) { return ProcessStatusNumber(pid, "voluntary_ctxt_switches:"); }
 
 TEST(LiveSession, AnIdleDoorSleepsUntilItsScreenOrItsRulesCanChange) {
   // 90 idle seconds at the menu pass in a little over two: the door may wake for the two or
@@ -202,28 +196,7 @@ TEST(LiveSession, AnIdleDoorSleepsUntilItsScreenOrItsRulesCanChange) {
   EXPECT_TRUE(door.WaitForExit().has_value());
 }
 
-// The number in the calls column of strace's summary line.
-long TotalCalls(const std::filesystem::path& summary) {
-  std::ifstream in(summary);
-  std::string line;
-  long calls = -1;
-  while (std::getline(in, line)) {
-    if (line.find(" total") == std::string::npos) continue;
-    std::istringstream fields(line);
-    std::string percent, seconds, perCall;
-    fields >> percent >> seconds >> perCall >> calls;
-  }
-  return calls;
-}
-
-long TracerOf(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("TracerPid:", 0) == 0) return std::stol(line.substr(10));
-  }
-  return -1;
-}
+long TracerOf(pid_t pid) { return ProcessStatusNumber(pid, "TracerPid:"); }
 
 // The system calls `pid` makes while `work` runs, counted by strace; -1 when strace fails.
 long SystemCallsDuring(DoorProcess& door, const std::filesystem::path& summary,
@@ -240,7 +213,7 @@ long SystemCallsDuring(DoorProcess& door, const std::filesystem::path& summary,
   kill(tracer, SIGINT);
   int status = 0;
   waitpid(tracer, &status, 0);
-  return attached ? TotalCalls(summary) : -1;
+  return attached ? StraceTotalCalls(summary) : -1;
 }
 
 TEST(LiveSession, AnEchoedKeyCostsAPollAReadAndAWrite) {

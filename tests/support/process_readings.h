@@ -1,0 +1,21 @@
+// What the kernel and strace tell about a running process: a number from /proc/PID/status,
+// and the total of an strace -c summary. Shared by the tests and the benchmarks that watch
+// the real door.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string_view>
+
+namespace pollwright::testing {
+
+// The number after `field` (for example "VmHWM:" or "voluntary_ctxt_switches:") in
+// /proc/PID/status; -1 when the process or the field is not there.
+long ProcessStatusNumber(pid_t pid, std::string_view field);
+
+// The number in the calls column of the "total" line of an `strace -c` summary; -1 when the
+// summary has no such line.
+long StraceTotalCalls(const std::filesystem::path& summary);
+
+}  // namespace pollwright::testing
