@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/store/topic_store.h"
+#include "bench/sample_topic.h"
 
 namespace pollwright {
 namespace {
@@ -25,11 +26,7 @@ class FullStore {
     std::ofstream topics(dir_ / "TOPICS.DAT", std::ios::binary);
     std::ofstream votes(dir_ / "topic1.dat", std::ios::binary);
     for (int i = 1; i <= kRecords; ++i) {
-      TopicRecord topic;
-      topic.CreatorName = "Caller " + std::to_string(i);
-      topic.TopicText = "Question number " + std::to_string(i) + "?";
-      topic.ChoiceText = {"Yes", "No", "Perhaps", "", "", ""};
-      topics << topic.Encode();
+      topics << bench::SampleTopic(i).Encode();
       votes << VoteRecord{"Caller " + std::to_string(i), '1'}.Encode();
     }
   }

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <thread>
 
-#include "app/store/topic_records.h"
+#include "bench/sample_topic.h"
 #include "bench/table/door_nodes.h"
 #include "bench/table/live_rows.h"
 
@@ -25,11 +25,7 @@ constexpr int kStarts = 31;
 void WriteFullTopicFile(const testing::DoorDirectory& directory) {
   std::ofstream topics(directory.Path() / "TOPICS.DAT", std::ios::binary);
   for (int i = 1; i <= kTopics; ++i) {
-    TopicRecord topic;
-    topic.CreatorName = "Caller " + std::to_string(i);
-    topic.TopicText = "Question number " + std::to_string(i) + "?";
-    topic.ChoiceText = {"Yes", "No", "Perhaps", "", "", ""};
-    topics << topic.Encode();
+    topics << SampleTopic(i).Encode();
   }
 }
 
