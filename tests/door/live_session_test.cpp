@@ -139,17 +139,29 @@ TEST(LiveSession, SysopShellRunsComspecAndTheCallGoesOn) {
   EXPECT_EQ(door.WaitForExit(), 0);
 }
 
+// Past both title screens to the main menu, saying where it stopped when it does.
+::testing::AssertionResult ReachMenu(DoorProcess& door) {
+  if (!door.WaitForCaller("FIRST TITLE SCREEN")) {
+    return ::testing::AssertionFailure() << door.Errors();
+  }
+  door.CallerTypes(" ");
+  if (!door.WaitForCaller("SECOND TITLE SCREEN")) {
+    return ::testing::AssertionFailure() << door.Caller().Dump();
+  }
+  door.CallerTypes(" ");
+  if (!door.WaitForCaller("(A)dd A Topic")) {
+    return ::testing::AssertionFailure() << door.Caller().Dump();
+  }
+  return ::testing::AssertionSuccess();
+}
+
 TEST(LiveSession, IdleCallerIsWarnedThenDisconnected) {
   // The clock runs 40 times faster, so two idle minutes pass in a few seconds.
   DoorOptions options;
   options.wrapper = {"faketime", "-f", "+0 x40"};
   RemoteCall call("idle", options);
   DoorProcess& door = *call.door;
-  ASSERT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN")) << door.Errors();
-  door.CallerTypes(" ");
-  ASSERT_TRUE(door.WaitForCaller("SECOND TITLE SCREEN")) << door.Caller().Dump();
-  door.CallerTypes(" ");
-  ASSERT_TRUE(door.WaitForCaller("(A)dd A Topic")) << door.Caller().Dump();
+  ASSERT_TRUE(ReachMenu(door));
   ASSERT_TRUE(door.WaitForCaller("**** Warning - User inactivity timeout in 30 seconds.", 20s))
       << door.Caller().Dump();
   ASSERT_TRUE(door.WaitForCaller("**** User inactivity timeout, Hanging Up...", 20s))
@@ -177,11 +189,7 @@ TEST(LiveSession, AnIdleDoorSleepsUntilItsScreenOrItsRulesCanChange) {
   options.wrapper = {"faketime", "-f", "+0 x40"};
   RemoteCall call("sleep", options);
   DoorProcess& door = *call.door;
-  ASSERT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN")) << door.Errors();
-  door.CallerTypes(" ");
-  ASSERT_TRUE(door.WaitForCaller("SECOND TITLE SCREEN")) << door.Caller().Dump();
-  door.CallerTypes(" ");
-  ASSERT_TRUE(door.WaitForCaller("(A)dd A Topic")) << door.Caller().Dump();
+  ASSERT_TRUE(ReachMenu(door));
   const pid_t pid = WrappedProcess(door.Pid());
   std::string name;
   std::ifstream("/proc/" + std::to_string(pid) + "/comm") >> name;
@@ -225,11 +233,7 @@ TEST(LiveSession, AnEchoedKeyCostsAPollAReadAndAWrite) {
   options.console = false;
   RemoteCall call("syscalls", options);
   DoorProcess& door = *call.door;
-  ASSERT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN")) << door.Errors();
-  door.CallerTypes(" ");
-  ASSERT_TRUE(door.WaitForCaller("SECOND TITLE SCREEN"));
-  door.CallerTypes(" ");
-  ASSERT_TRUE(door.WaitForCaller("(A)dd A Topic"));
+  ASSERT_TRUE(ReachMenu(door));
   door.CallerTypes("a");
   ASSERT_TRUE(door.WaitForCaller("Add a new topic?"));
   door.CallerTypes("y");
