@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "doorkit/platform/curses_console.h"
+#include "doorkit/platform/curses/curses_console.h"
 #include "doorkit/screen/text_screen.h"
 
 namespace pollwright {

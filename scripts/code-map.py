@@ -20,6 +20,9 @@ FOLDERS = [
     ("doorkit/screen", "pw_screen", "the local screen: a cell grid and its ANSI/AVATAR interpreter"),
     ("doorkit/devices", "pw_devices", "the devices the kit calls: all a port must provide"),
     ("doorkit/platform", "pw_platform", "the Linux devices"),
+    ("doorkit/platform/curses", "pw_curses and the console module",
+     "the sysop's console on a terminal through ncursesw, in a module of its own that the "
+     "program loads only when it opens a console"),
     ("serial", "pw_serial", "the caller's line and its back ends"),
     ("serial/telnet", "pw_telnet", "the telnet protocol of a line that speaks it, on libtelnet"),
     ("charset", "pw_charset",

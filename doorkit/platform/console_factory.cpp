@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "doorkit/platform/curses_console.h"
+#include "doorkit/platform/curses_module.h"
 #include "doorkit/platform/sysop_console.h"
 
 namespace pollwright {
@@ -60,7 +60,7 @@ bool LineUsesDevice(const LineChoice& line, dev_t device) {
 // says why).
 std::unique_ptr<SysopConsole> TerminalOrNoConsole(const std::string& devicePath,
                                                   std::string& error) {
-  std::unique_ptr<SysopConsole> console = CursesConsole::Open(devicePath, error);
+  std::unique_ptr<SysopConsole> console = OpenCursesConsole(devicePath, "", error);
   if (!console) return std::make_unique<NoConsole>();
   return console;
 }
@@ -74,9 +74,13 @@ std::unique_ptr<SysopConsole> OpenNamedDevice(const ConsoleRequest& request, con
   return TerminalOrNoConsole(request.device, error);
 }
 
-std::unique_ptr<SysopConsole> OpenControllingTerminal(const LineChoice& line) {
-  if (IsCallersTerminal("/dev/tty", line)) return std::make_unique<NoConsole>();
-  std::string ignored;  // no console asked for by name: going without one is no error
+// Without a controlling terminal (a door a BBS daemon started) the console module is never
+// loaded. With one, a module that cannot be loaded is an error the sysop is told of.
+std::unique_ptr<SysopConsole> OpenControllingTerminal(const LineChoice& line, std::string& error) {
+  const std::optional<dev_t> device = DeviceAtPath("/dev/tty");
+  if (!device || LineUsesDevice(line, *device)) return std::make_unique<NoConsole>();
+  if (!LoadCursesModule(error)) return std::make_unique<NoConsole>();
+  std::string ignored;  // no console asked for by name: a terminal that cannot be one is no error
   return TerminalOrNoConsole("/dev/tty", ignored);
 }
 
@@ -95,7 +99,7 @@ std::unique_ptr<SysopConsole> OpenConsole(const ConsoleRequest& request, const L
     case ConsoleSource::NamedDevice:
       return OpenNamedDevice(request, line, error);
     case ConsoleSource::ControllingTerminal:
-      return OpenControllingTerminal(line);
+      return OpenControllingTerminal(line, error);
   }
   return std::make_unique<NoConsole>();
 }

@@ -14,7 +14,9 @@ namespace pollwright {
 
 // Never null. When a named console cannot be opened, or is the caller's line (`line`),
 // `error` says why and the door goes on without a console. The controlling terminal, when it
-// is not there or is the caller's line, gives no console and no error.
+// is not there or is the caller's line, gives no console and no error. The console module is
+// loaded only for a terminal that is there to open; when it cannot be loaded, `error` says
+// why and the door goes on without a console.
 std::unique_ptr<SysopConsole> OpenConsole(const ConsoleRequest& request, const LineChoice& line,
                                           std::string& error);
 

@@ -10,8 +10,9 @@
 
 #include "doorkit/devices/termination_flag.h"
 #include "doorkit/platform/console_client.h"
-#include "doorkit/platform/curses_console.h"
 #include "doorkit/platform/held_signals.h"
+#include "doorkit/platform/sysop_console.h"
+#include "doorkit/screen/text_screen.h"
 
 namespace pollwright {
 
@@ -20,7 +21,7 @@ class ConsoleWatcher {
   // How watching ended.
   enum class End { kDetached, kDoorEnded, kTerminalGone, kStopped, kBadDoor };
 
-  ConsoleWatcher(ConsoleClient& door, CursesConsole& console, const TerminationFlag& stop)
+  ConsoleWatcher(ConsoleClient& door, SysopConsole& console, const TerminationFlag& stop)
       : door_(door), console_(console), stop_(stop) {}
   // Runs until one of the ends; `why` holds the door's words for a bad frame.
   End Run(std::string& why);
@@ -34,7 +35,7 @@ class ConsoleWatcher {
   void RunShell();
 
   ConsoleClient& door_;
-  CursesConsole& console_;
+  SysopConsole& console_;
   const TerminationFlag& stop_;
   TextScreen mirror_;
   const HeldSignals* held_ = nullptr;  // while Run runs

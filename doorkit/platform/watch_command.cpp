@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "doorkit/platform/console_watcher.h"
+#include "doorkit/platform/curses_module.h"
 #include "doorkit/platform/running_nodes.h"
 #include "doorkit/platform/signal_termination_flag.h"
 #include "doorkit/platform/sysop_tools.h"
@@ -89,12 +90,11 @@ int RunWatch(const ToolRequest& request, std::istream& in, std::ostream& out,
   std::unique_ptr<ConsoleClient> door = ConnectToNode(request.place, node, errors);
   if (!door) return 1;
   std::string error;
-  std::unique_ptr<CursesConsole> console = CursesConsole::Open(request.terminalPath, error);
+  std::unique_ptr<SysopConsole> console = OpenCursesConsole(request.terminalPath, kDetachHint, error);
   if (!console) {
     errors << error << '\n';
     return 1;
   }
-  console->SetStatusHint(kDetachHint);
   const SignalTerminationFlag stop;
   ConsoleWatcher watcher(*door, *console, stop);
   std::string why;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/console_terminal.h"
-#include "doorkit/platform/curses_console.h"
+#include "doorkit/platform/curses/curses_console.h"
 #include "doorkit/screen/text_screen.h"
 #include "support/wait_until.h"
 

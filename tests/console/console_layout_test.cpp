@@ -1,5 +1,5 @@
 // Where the screen goes on terminals of every size, and where a watcher's hint may stand.
-#include "doorkit/platform/console_layout.h"
+#include "doorkit/platform/curses/console_layout.h"
 
 #include <gtest/gtest.h>
 

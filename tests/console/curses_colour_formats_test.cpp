@@ -1,7 +1,7 @@
 // Counting colour formats: for every colour the console uses they write exactly the bytes of
 // the terminal description's own format, they fit in its place where the common
 // descriptions have long formats, and formats of any other form are left as they are.
-#include "doorkit/platform/curses_colour_formats.h"
+#include "doorkit/platform/curses/curses_colour_formats.h"
 
 #include <gtest/gtest.h>
 

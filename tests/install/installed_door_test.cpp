@@ -1,11 +1,13 @@
 // The installed door, run from where `make install` and the Debian package put it: it says
-// its version and usage, holds its manual page, sample directory, guides and example units,
-// and runs a local session in a copy of the sample directory.
+// its version and usage, holds its console module, manual page, sample directory, guides and
+// example units, and runs a local session (its console through that module) in a copy of the
+// sample directory.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "install/installed_tree.h"
@@ -59,6 +61,7 @@ TEST_P(InstalledDoor, HoldsTheManualPageSampleDirectoryGuidesAndUnits) {
   const InstalledTree& tree = GetParam();
   const std::vector<fs::path> expected = {
       tree.ManualPage(),
+      tree.Module(),
       tree.Shared() / "demo/pollcfg.dat",
       tree.Shared() / "demo/title.dat",
       tree.Shared() / "demo/title2.dat",
@@ -77,6 +80,30 @@ TEST_P(InstalledDoor, HoldsTheManualPageSampleDirectoryGuidesAndUnits) {
   for (const fs::path& file : expected) EXPECT_TRUE(fs::is_regular_file(file)) << file;
   EXPECT_EQ(fs::status(tree.Program()).permissions() & fs::perms::others_exec,
             fs::perms::others_exec);
+}
+
+// The libraries a file names as NEEDED, as `readelf -d` lists them.
+std::string NeededLibraries(const fs::path& file) {
+  const ProgramResult result = RunProgram({"readelf", "-d", file.string()});
+  EXPECT_EQ(result.exitStatus, 0) << Describe(result);
+  std::string needed;
+  std::istringstream lines(result.output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("(NEEDED)") != std::string::npos) needed += line.substr(line.find('[')) + "\n";
+  }
+  return needed;
+}
+
+// ncursesw and tinfo are the console module's, so a door that opens no console never loads
+// them; the module still brings them wherever it is installed.
+TEST_P(InstalledDoor, LeavesNcursesToItsConsoleModule) {
+  const std::string program = NeededLibraries(GetParam().Program());
+  ASSERT_NE(program.find("[libc.so"), std::string::npos) << program;
+  EXPECT_EQ(program.find("libncursesw"), std::string::npos) << program;
+  EXPECT_EQ(program.find("libtinfo"), std::string::npos) << program;
+  const std::string module = NeededLibraries(GetParam().Module());
+  EXPECT_NE(module.find("[libncursesw.so"), std::string::npos) << module;
+  EXPECT_NE(module.find("[libtinfo.so"), std::string::npos) << module;
 }
 
 // The example units as systemd reads them, pointed at this tree's program.

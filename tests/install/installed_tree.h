@@ -19,6 +19,10 @@ struct InstalledTree {
   std::filesystem::path Shared() const { return prefix / "share/pollwright"; }
   std::filesystem::path Documents() const { return prefix / "share/doc/pollwright"; }
   std::filesystem::path ManualPage() const { return prefix / "share/man/man1/pollwright.1.gz"; }
+  // The console module, in the package's private library directory.
+  std::filesystem::path Module() const {
+    return prefix / POLLWRIGHT_CURSES_MODULE_INSTALL_DIR / "curses-console.so";
+  }
 };
 
 // Names the tree in a failure message.

@@ -44,8 +44,8 @@ TEST(Package, IsNamedAndLabelledForThisVersionAndArchitecture) {
   EXPECT_FALSE(Field("Description").empty());
 }
 
-// The libraries the binary links, and only those: the C library and ncursesw always; the C++
-// run-time only when it is not linked in.
+// The libraries the binary and its console module link, and only those: the C library and
+// ncursesw (the module's) always; the C++ run-time only when it is not linked in.
 TEST(Package, DependsOnWhatTheBinaryLinks) {
   const std::string depends = Field("Depends");
   EXPECT_NE(depends.find("libc6"), std::string::npos) << depends;

@@ -1,4 +1,4 @@
-// Reading /proc/PID/status and strace's summary.
+// Reading /proc/PID/status and /proc/PID/maps, and strace's summary.
 #include "support/process_readings.h"
 
 #include <fstream>
@@ -14,6 +14,18 @@ long ProcessStatusNumber(pid_t pid, std::string_view field) {
     if (line.starts_with(field)) return std::stol(line.substr(field.size()));
   }
   return -1;
+}
+
+std::set<std::string> MappedFileNames(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::set<std::string> names;
+  std::string line;
+  while (std::getline(maps, line)) {
+    const std::size_t path = line.find('/');
+    if (path == std::string::npos) continue;  // anonymous memory, the stack, the vdso
+    names.insert(std::filesystem::path(line.substr(path)).filename().string());
+  }
+  return names;
 }
 
 long StraceTotalCalls(const std::filesystem::path& summary) {

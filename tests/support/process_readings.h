@@ -1,11 +1,13 @@
 // What the kernel and strace tell about a running process: a number from /proc/PID/status,
-// and the total of an strace -c summary. Shared by the tests and the benchmarks that watch
+// the files it has mapped, and the total of an strace -c summary. Shared by the tests and the benchmarks that watch
 // the real door.
 #pragma once
 
 #include <sys/types.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
 #include <string_view>
 
 namespace pollwright::testing {
@@ -13,6 +15,11 @@ namespace pollwright::testing {
 // The number after `field` (for example "VmHWM:" or "voluntary_ctxt_switches:") in
 // /proc/PID/status; -1 when the process or the field is not there.
 long ProcessStatusNumber(pid_t pid, std::string_view field);
+
+// The file names (without their folders) of every file mapped into the process, as
+// /proc/PID/maps lists them: the program, the shared objects it loaded; empty when the
+// process is not there.
+std::set<std::string> MappedFileNames(pid_t pid);
 
 // The number in the calls column of the "total" line of an `strace -c` summary; -1 when the
 // summary has no such line.

@@ -44,7 +44,8 @@ WatcherProcess::WatcherProcess(const std::filesystem::path& doorDirectory,
   ioctl(terminal_.Master(), TIOCSWINSZ, &size);
 
   std::vector<std::string> command = options.wrapper;
-  command.insert(command.end(), {POLLWRIGHT_BINARY, "watch"});
+  command.insert(command.end(),
+                 {options.program.empty() ? POLLWRIGHT_BINARY : options.program, "watch"});
   for (const std::string& argument : options.arguments) command.push_back(argument);
   std::vector<std::string> environment{"TERM=xterm-256color", "PATH=/usr/bin:/bin",
                                        "XDG_RUNTIME_DIR=" + runtimeDirectory.string(),

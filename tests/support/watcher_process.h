@@ -26,6 +26,7 @@ struct WatcherOptions {
   std::vector<std::pair<std::string, std::string>> environment;
   std::optional<uid_t> user;         // run as this user (the test must be root)
   std::vector<std::string> wrapper;  // a command to run the watcher under, e.g. strace
+  std::string program;               // the door's executable; empty: the one this build made
 };
 
 class WatcherProcess {

@@ -1,7 +1,7 @@
 // Building and checking a counting colour format: each run of colours (0-7, and 8 up) is one
 // fixed text around a single character that is the colour plus a constant; and putting it in
 // the place of the terminal's own.
-#include "doorkit/platform/curses_colour_formats.h"
+#include "doorkit/platform/curses/curses_colour_formats.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>

@@ -17,7 +17,7 @@
 
 #include <locale.h>
 
-#include "doorkit/platform/console_layout.h"
+#include "doorkit/platform/curses/console_layout.h"
 #include "doorkit/platform/sysop_console.h"
 #include "doorkit/screen/text_screen.h"
 
@@ -36,17 +36,20 @@ class CursesConsole final : public SysopConsole {
   CursesConsole(const CursesConsole&) = delete;
   CursesConsole& operator=(const CursesConsole&) = delete;
 
-  void Present(const TextScreen& screen) override;
-  void Suspend() override;
-  void Resume() override;
-  void Close() override;
+  // The program calls these from outside the console module, whose C++ run-time may be a
+  // copy of its own: none lets an exception out (only running out of memory could throw, and
+  // that ends the process here).
+  void Present(const TextScreen& screen) noexcept override;
+  void Suspend() noexcept override;
+  void Resume() noexcept override;
+  void Close() noexcept override;
 
-  bool LocalKeyWaiting() override;
-  std::string LocalKeyText() override;
-  bool AltKeyDown() override;
-  int ReadLocalKey() override;
-  int Descriptor() const override;
-  void InputMayHaveArrived() override { lookDue_ = true; }
+  bool LocalKeyWaiting() noexcept override;
+  std::string LocalKeyText() noexcept override;
+  bool AltKeyDown() noexcept override;
+  int ReadLocalKey() noexcept override;
+  int Descriptor() const noexcept override;
+  void InputMayHaveArrived() noexcept override { lookDue_ = true; }
 
   // A short text shown on the status rows over blank cells (a watcher's detach key), on
   // this console only; empty for none.

@@ -1,5 +1,5 @@
 // The layouts of the screen on terminals smaller, equal to and larger than 80 x 25.
-#include "doorkit/platform/console_layout.h"
+#include "doorkit/platform/curses/console_layout.h"
 
 #include <algorithm>
 

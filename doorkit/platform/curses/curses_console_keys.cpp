@@ -1,7 +1,7 @@
 // The console's keyboard: what ncurses decodes from the terminal, turned into PC key texts
 // (characters as code page 437 bytes, extended keys as NUL and their scan code) and held in
 // a small queue so that asking whether a key waits never loses one.
-#include "doorkit/platform/curses_console.h"
+#include "doorkit/platform/curses/curses_console.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -288,17 +288,17 @@ void CursesConsole::PushExtended(int scanCode, bool alt) {
   keys_.push_back({std::string{'\0', static_cast<char>(scanCode)}, alt});
 }
 
-bool CursesConsole::LocalKeyWaiting() {
+bool CursesConsole::LocalKeyWaiting() noexcept {
   Collect();
   return !keys_.empty();
 }
 
-bool CursesConsole::AltKeyDown() {
+bool CursesConsole::AltKeyDown() noexcept {
   Collect();
   return !keys_.empty() && keys_.front().alt;
 }
 
-std::string CursesConsole::LocalKeyText() {
+std::string CursesConsole::LocalKeyText() noexcept {
   Collect();
   if (keys_.empty()) return {};
   std::string text = std::move(keys_.front().text);
@@ -306,7 +306,7 @@ std::string CursesConsole::LocalKeyText() {
   return text;
 }
 
-int CursesConsole::ReadLocalKey() {
+int CursesConsole::ReadLocalKey() noexcept {
   Collect();
   if (keys_.empty()) return 0;
   // A character as its byte, an extended key (NUL and its scan code) as its scan code negated.

@@ -1,6 +1,6 @@
 // The console's terminal and display: opening it with ncursesw, drawing TextScreen's changed
 // cells as glyphs in PC colours, handing the terminal to a shell and back, closing it.
-#include "doorkit/platform/curses_console.h"
+#include "doorkit/platform/curses/curses_console.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "charset/cp437_glyphs.h"
-#include "doorkit/platform/curses_colour_formats.h"
+#include "doorkit/platform/curses/curses_colour_formats.h"
 
 namespace pollwright {
 namespace {
@@ -309,7 +309,7 @@ void CursesConsole::DrawNote() {
   wattr_set(stdscr, A_NORMAL, 0, nullptr);
 }
 
-void CursesConsole::Present(const TextScreen& screen) {
+void CursesConsole::Present(const TextScreen& screen) noexcept {
   if (closed_ || suspended_ || lost_) return;
   // A new size always comes with a key event that marks the drawing stale.
   if (drawnValid_ && drawnScreen_ == &screen && drawnGeneration_ == screen.Generation()) return;
@@ -331,14 +331,14 @@ void CursesConsole::SetStatusHint(std::string hint) {
   drawnValid_ = false;
 }
 
-void CursesConsole::Suspend() {
+void CursesConsole::Suspend() noexcept {
   if (closed_ || suspended_) return;
   const Scope scope(*this);
   endwin();
   suspended_ = true;
 }
 
-void CursesConsole::Resume() {
+void CursesConsole::Resume() noexcept {
   if (closed_ || !suspended_) return;
   const Scope scope(*this);
   // The first update after endwin takes the terminal back (modes, keypad, screen) and
@@ -350,7 +350,7 @@ void CursesConsole::Resume() {
   lookDue_ = true;
 }
 
-void CursesConsole::Close() {
+void CursesConsole::Close() noexcept {
   if (closed_) return;
   closed_ = true;
   {
@@ -366,6 +366,6 @@ void CursesConsole::Close() {
   keys_.clear();
 }
 
-int CursesConsole::Descriptor() const { return lost_ ? -1 : descriptor_; }
+int CursesConsole::Descriptor() const noexcept { return lost_ ? -1 : descriptor_; }
 
 }  // namespace pollwright
