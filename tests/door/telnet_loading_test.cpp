@@ -36,13 +36,7 @@ TEST_P(TelnetLoading, TheLibraryIsMappedOnlyWhenTheLineSpeaksTelnet) {
   const LineCase& param = GetParam();
   DoorDirectory directory("telnet-loading");
   PreparePollDirectory(directory);
-  DoorOptions options;
-  options.line = param.line;
-  if (param.telnet) {
-    options.arguments = {"--telnet"};
-    options.telnetCaller = true;
-  }
-  PollCall call(directory, "JANE DOE", "DOOR.SYS", true, options);
+  PollCall call(directory, "JANE DOE", "DOOR.SYS", true, LineOptions(param.line, param.telnet));
   ASSERT_TRUE(call.Door().WaitForCaller("FIRST TITLE SCREEN")) << call.Door().Errors();
   const std::string maps = Maps(call.Door().Pid());
   ASSERT_NE(maps.find("pollwright"), std::string::npos) << "the door's own mappings: " << maps;
@@ -88,10 +82,7 @@ TEST(TelnetLoadingFails, TheDoorEndsAtStartUpNamingTheLibraryAndTheReason) {
 
   DoorDirectory directory("telnet-unloadable");
   PreparePollDirectory(directory);
-  DoorOptions options;
-  options.line = LineKind::Socket;
-  options.arguments = {"--telnet"};
-  options.telnetCaller = true;
+  DoorOptions options = LineOptions(LineKind::Socket, true);
   options.wrapper = {"unshare", "--mount",       "sh", "-c", kEmptyLibraryThenRun,
                      "sh",      library.string()};
   PollCall call(directory, "JANE DOE", "DOOR.SYS", true, options);
