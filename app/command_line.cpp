@@ -40,6 +40,9 @@ constexpr std::array<OptionEntry, 12> kOptions{{
 }};
 
 constexpr int kLongOnlyBase = 1000;
+// Every variable the door reads starts so, but for XDG_RUNTIME_DIR.
+constexpr std::string_view kVariablePrefix = "POLLWRIGHT_";
+constexpr std::string_view kRuntimeVariable = "XDG_RUNTIME_DIR";
 constexpr std::string_view kComVariablePrefix = "POLLWRIGHT_COM";
 
 const OptionEntry* OptionFor(int code) {
@@ -204,7 +207,7 @@ std::string ReadVariables(const Environment& environment, const std::set<std::st
     if (!fault.empty()) return std::string(entry.variable) + ": " + fault;
   }
   ReadComVariables(environment, settings);
-  if (const auto runtime = environment.find("XDG_RUNTIME_DIR"); runtime != environment.end()) {
+  if (const auto runtime = environment.find(kRuntimeVariable); runtime != environment.end()) {
     settings.runtimeDirectory = runtime->second;
   }
   return {};
@@ -225,7 +228,9 @@ Environment ReadEnvironment() {
     const std::string_view text(*entry);
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos) continue;
-    environment.emplace(text.substr(0, equals), text.substr(equals + 1));
+    const std::string_view name = text.substr(0, equals);
+    if (!name.starts_with(kVariablePrefix) && name != kRuntimeVariable) continue;
+    environment.emplace(name, text.substr(equals + 1));
   }
   return environment;
 }

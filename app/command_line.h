@@ -14,7 +14,8 @@
 
 namespace pollwright {
 
-// The process environment, read once: variable name to value.
+// The door's part of the process environment, read once: variable name to value for every
+// POLLWRIGHT_ variable and XDG_RUNTIME_DIR; the rest is never looked at.
 using Environment = std::map<std::string, std::string, std::less<>>;
 Environment ReadEnvironment();
 

@@ -2,7 +2,7 @@
 // a sysop command handed to its own function, or else the door: the start-up files read, the
 // caller's line and the console chosen from them, the Linux devices, the local screen and
 // the kit session, then the rest of the start-up.
-#include <iostream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "app/sysop_commands.h"
 #include "doorkit/door.h"
 #include "doorkit/platform/linux_platform.h"
+#include "doorkit/platform/standard_streams.h"
 #include "doorkit/platform/sysop_tools.h"
 #include "doorkit/screen/local_screen.h"
 #include "doorkit/screen/text_screen.h"
@@ -30,13 +31,14 @@ int RunConsoleTool(const pollwright::CommandLine& line, bool watch) {
   pollwright::SocketPlace place;
   std::string error;
   if (!pollwright::ReadToolPlace(line.arguments, watch, line.settings, place, error)) {
-    std::cerr << "pollwright " << (watch ? "watch" : "nodes") << ": " << error << '\n';
+    std::fprintf(stderr, "pollwright %s: %s\n", watch ? "watch" : "nodes", error.c_str());
     return pollwright::kBadCommandLineStatus;
   }
   pollwright::ToolRequest request;
   request.place = ConsolePlaceOf(place);
-  if (watch) return pollwright::RunWatch(request, std::cin, std::cout, std::cerr);
-  return pollwright::RunNodes(request, std::cout, std::cerr);
+  const pollwright::StandardStreams streams = pollwright::OpenStandardStreams();
+  if (watch) return pollwright::RunWatch(request, streams.in, streams.out, streams.errors);
+  return pollwright::RunNodes(request, streams.out, streams.errors);
 }
 
 [[noreturn]] void RunDoorProgram(const LaunchSettings& settings) {
@@ -47,16 +49,16 @@ int RunConsoleTool(const pollwright::CommandLine& line, bool watch) {
   pollwright::TextScreen screen;
   pollwright::LocalScreen localScreen(screen);  // starts as LocalScreenInit leaves it
   pollwright::LinuxPlatform devices(chosen.line, chosen.console, chosen.shellAllowed,
-                                    ConsolePlaceOf(pollwright::SocketPlaceOf(settings)), std::cerr);
+                                    ConsolePlaceOf(pollwright::SocketPlaceOf(settings)), stderr);
   if (!devices.ConsoleError().empty()) {
-    std::cerr << devices.ConsoleError() << " (running without a console)\n";
+    std::fprintf(stderr, "%s (running without a console)\n", devices.ConsoleError().c_str());
   }
   if (!reading.ok) {
-    pollwright::StopBeforeSession(devices.platform(), screen, std::cerr, reading.error,
+    pollwright::StopBeforeSession(devices.platform(), screen, stderr, reading.error,
                                   reading.detail, reading.exitCode);
   }
   pollwright::Door door(devices.platform(), screen, localScreen);
-  pollwright::RunDoor(door, reading, settings, std::cerr);
+  pollwright::RunDoor(door, reading, settings, stderr);
 }
 
 // The command line and the environment; for a door a BBS started with its NODE SOCKET, the
@@ -81,20 +83,23 @@ int main(int argc, char** argv) {
   const pollwright::CommandLine line = ReadLaunch(argc, argv);
   switch (line.action) {
     case pollwright::ProgramAction::Help:
-      std::cout << pollwright::UsageText();
+      std::fwrite(pollwright::UsageText().data(), 1, pollwright::UsageText().size(), stdout);
       return 0;
     case pollwright::ProgramAction::Version:
-      std::cout << "pollwright " << POLLWRIGHT_VERSION << '\n';
+      std::fputs("pollwright " POLLWRIGHT_VERSION "\n", stdout);
       return 0;
     case pollwright::ProgramAction::BadCommandLine:
-      std::cerr << "pollwright: " << line.error << '\n' << pollwright::kUsageHint << '\n';
+      std::fprintf(stderr, "pollwright: %s\n%.*s\n", line.error.c_str(),
+                   static_cast<int>(pollwright::kUsageHint.size()), pollwright::kUsageHint.data());
       return pollwright::kBadCommandLineStatus;
     case pollwright::ProgramAction::Watch:
       return RunConsoleTool(line, true);
     case pollwright::ProgramAction::Nodes:
       return RunConsoleTool(line, false);
-    case pollwright::ProgramAction::Poll:
-      return pollwright::RunPollCommand(line.arguments, line.settings);
+    case pollwright::ProgramAction::Poll: {
+      const pollwright::StandardStreams streams = pollwright::OpenStandardStreams();
+      return pollwright::RunPollCommand(line.arguments, line.settings, streams.out, streams.errors);
+    }
     case pollwright::ProgramAction::RunDoor:
       RunDoorProgram(line.settings);
   }

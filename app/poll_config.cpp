@@ -1,12 +1,15 @@
 // Reading "pollcfg.dat".
 #include "app/poll_config.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <optional>
+#include <string>
 
 #include "app/door_directory.h"
 #include "app/shared/case_insensitive_path.h"
+#include "app/shared/whole_file.h"
 #include "doorkit/devices/ascii_case.h"
 
 namespace pollwright {
@@ -14,8 +17,8 @@ namespace pollwright {
 PollConfigResult ReadPollConfig(const std::filesystem::path& path) {
   PollConfigResult result;
   const std::string name = path.filename().string();
-  std::ifstream in(ResolvePathIgnoringCase(path), std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> bytes = ReadWholeFile(ResolvePathIgnoringCase(path));
+  if (!bytes) {
     const std::string reason = std::strerror(errno);
     result.error = "Cannot read the configuration file \"" + name + "\" in " +
                    ShownDirectory(path.parent_path()) + ": " + reason +
@@ -23,9 +26,11 @@ PollConfigResult ReadPollConfig(const std::filesystem::path& path) {
                    "name, a second title line and the drop-file path (empty for local mode).";
     return result;
   }
+  // Lines end at LF; a last line without one still counts, an empty end of file does not.
   std::string lines[3];
+  std::size_t at = 0;
   for (int i = 0; i < 3; ++i) {
-    if (!std::getline(in, lines[i])) {
+    if (at >= bytes->size()) {
       result.error = "The configuration file \"" + name + "\" in " +
                      ShownDirectory(path.parent_path()) + " ends after " + std::to_string(i) +
                      (i == 1 ? " line" : " lines") +
@@ -33,6 +38,9 @@ PollConfigResult ReadPollConfig(const std::filesystem::path& path) {
                      "drop-file path (an empty third line for local mode).";
       return result;
     }
+    const std::size_t end = std::min(bytes->find('\n', at), bytes->size());
+    lines[i] = bytes->substr(at, end - at);
+    at = end + 1;
     if (!lines[i].empty() && lines[i].back() == '\r') lines[i].pop_back();
   }
   result.ok = true;

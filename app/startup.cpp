@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <ostream>
+#include <cstdio>
 #include <string>
 
 #include "app/door_directory.h"
@@ -104,11 +104,11 @@ StartUpReading ReadStartUp(const LaunchSettings& settings) {
   return reading;
 }
 
-void StopBeforeSession(Platform& platform, TextScreen& screen, std::ostream& errors,
+void StopBeforeSession(Platform& platform, TextScreen& screen, std::FILE* errors,
                        const std::string& message, const std::string& detail, int exitCode) {
-  errors << '\n' << message << '\n';
-  if (!detail.empty()) errors << detail << '\n';
-  errors.flush();
+  std::fprintf(errors, "\n%s\n", message.c_str());
+  if (!detail.empty()) std::fprintf(errors, "%s\n", detail.c_str());
+  std::fflush(errors);
   screen.Clear();
   screen.WriteCells(2, 1, message.substr(0, TextScreen::kColumns), 7);
   screen.WriteCells(3, 1, detail.substr(0, TextScreen::kColumns), 7);
@@ -119,7 +119,7 @@ void StopBeforeSession(Platform& platform, TextScreen& screen, std::ostream& err
 }
 
 void RunDoor(Door& door, const StartUpReading& reading, const LaunchSettings& settings,
-             std::ostream& errors) {
+             std::FILE* errors) {
   // The kit's tables are filled before the session, with the names already in proper case,
   // since the kit takes its own copies when it starts.
   CallerFields caller = reading.caller;
@@ -136,7 +136,7 @@ void RunDoor(Door& door, const StartUpReading& reading, const LaunchSettings& se
 
   // A door directory the session cannot write into is told, and the call goes on.
   const std::string unwritable = UnwritableDirectoryMessage(app.directory);
-  if (!unwritable.empty()) errors << unwritable << '\n' << std::flush;
+  if (!unwritable.empty()) std::fprintf(errors, "%s\n", unwritable.c_str());
   door.DoorInit(texts, doorSettings, LineBackEnd::Driver);
   app.startUpNotice = unwritable;
 

@@ -4,7 +4,7 @@
 // be chosen from what they say before anything is opened.
 #pragma once
 
-#include <iosfwd>
+#include <cstdio>
 #include <string>
 
 #include "app/launch_devices.h"
@@ -38,13 +38,13 @@ StartUpReading ReadStartUp(const LaunchSettings& settings);
 
 // Ends the program before any session exists: the message (and its detail) go to `errors`
 // and onto the cleared local console, below an empty line.
-[[noreturn]] void StopBeforeSession(Platform& platform, TextScreen& screen, std::ostream& errors,
+[[noreturn]] void StopBeforeSession(Platform& platform, TextScreen& screen, std::FILE* errors,
                                     const std::string& message, const std::string& detail,
                                     int exitCode);
 
 // Steps 4 to 11 for a reading that succeeded. Never returns: every way out ends the program
 // through `platform.end`.
 [[noreturn]] void RunDoor(Door& door, const StartUpReading& reading, const LaunchSettings& settings,
-                          std::ostream& errors);
+                          std::FILE* errors);
 
 }  // namespace pollwright

@@ -5,7 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <iostream>
+#include <ostream>
 #include <string_view>
 
 #include "app/tools/poll_command.h"
@@ -68,8 +68,9 @@ bool ReadToolPlace(const std::vector<std::string>& arguments, bool nodeArgument,
   return true;
 }
 
-int RunPollCommand(const std::vector<std::string>& arguments, const LaunchSettings& settings) {
-  return PollCommand(arguments, {OutputColumns(), settings.doorDirectory}, std::cout, std::cerr);
+int RunPollCommand(const std::vector<std::string>& arguments, const LaunchSettings& settings,
+                   std::ostream& out, std::ostream& errors) {
+  return PollCommand(arguments, {OutputColumns(), settings.doorDirectory}, out, errors);
 }
 
 }  // namespace pollwright

@@ -4,6 +4,7 @@
 // the place they look in, which the program hands on to them.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ SocketPlace SocketPlaceOf(const LaunchSettings& settings);
 bool ReadToolPlace(const std::vector<std::string>& arguments, bool nodeArgument,
                    const LaunchSettings& settings, SocketPlace& place, std::string& error);
 
-int RunPollCommand(const std::vector<std::string>& arguments, const LaunchSettings& settings);
+// `pollwright poll ...`: its report on `out`, what is wrong on `errors`.
+int RunPollCommand(const std::vector<std::string>& arguments, const LaunchSettings& settings,
+                   std::ostream& out, std::ostream& errors);
 
 }  // namespace pollwright

@@ -3,7 +3,7 @@
 #include "doorkit/door.h"
 
 #include <cstdlib>
-#include <iostream>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -90,8 +90,7 @@ LineBackEnd Door::OpenLine(LineBackEnd wanted) {
 // A line that cannot be opened leaves no caller to serve: the reason goes to standard error
 // and onto the title row of the status area (the status line below it gets the exit message).
 void Door::ReportOpenFailure(const std::string& error) {
-  std::cerr << error << '\n';
-  std::cerr.flush();
+  std::fprintf(stderr, "%s\n", error.c_str());
   WriteCentredRow(TextScreen::kRows - 1, error, StatusAttribute());
   DoorExit();
 }

@@ -1,13 +1,12 @@
 // Sending a screen file to the caller.
 #include "app/screens/screen_file.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include "app/shared/case_insensitive_path.h"
 #include "app/shared/text_file_lines.h"
+#include "app/shared/whole_file.h"
 
 namespace pollwright {
 namespace {
@@ -17,11 +16,7 @@ std::optional<std::string> ReadScreenFile(const std::filesystem::path& directory
                                           std::string_view name) {
   const std::optional<std::filesystem::path> path = FindPathIgnoringCase(directory / name);
   if (!path) return std::nullopt;
-  std::ifstream file(*path, std::ios::in | std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) return std::nullopt;
-  return bytes;
+  return ReadWholeFile(*path);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // is the only one.
 #include "app/shared/file_exists.h"
 
+#include <dirent.h>
 #include <fnmatch.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
-#include <system_error>
 
 #include "app/shared/case_insensitive_path.h"
 
@@ -15,11 +17,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsOrdinaryFile(const fs::directory_entry& entry) {
-  std::error_code error;
-  const std::string name = entry.path().filename().string();
-  return !name.empty() && name[0] != '.' && entry.is_regular_file(error) && !error;
+// An entry that is, or links to, a regular file; the type the listing gives is taken when it
+// is certain, or else the file is looked at.
+bool IsOrdinaryFile(DIR* directory, const dirent& entry) {
+  if (entry.d_name[0] == '.') return false;
+  if (entry.d_type == DT_REG) return true;
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+  struct stat status {};
+  return fstatat(dirfd(directory), entry.d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
 }
+
+struct DirectoryCloser {
+  void operator()(DIR* directory) const { closedir(directory); }
+};
 
 }  // namespace
 
@@ -35,18 +45,17 @@ std::optional<fs::path> FindOnlyFile(std::string_view path) {
     if (!found) return std::nullopt;
     directory = *found;
   }
-  std::error_code error;
-  fs::directory_iterator it(directory.empty() ? fs::path(".") : directory, error);
-  if (error) return std::nullopt;
+  const std::unique_ptr<DIR, DirectoryCloser> listing(
+      opendir(directory.empty() ? "." : directory.c_str()));
+  if (!listing) return std::nullopt;
 
   std::optional<fs::path> match;
-  for (const fs::directory_entry& entry : it) {
-    const std::string name = entry.path().filename().string();
-    if (fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) != 0) continue;
-    if (!IsOrdinaryFile(entry)) continue;
+  while (const dirent* entry = readdir(listing.get())) {
+    if (fnmatch(pattern.c_str(), entry->d_name, FNM_CASEFOLD | FNM_PERIOD) != 0) continue;
+    if (!IsOrdinaryFile(listing.get(), *entry)) continue;
     // The first match, then one continued search: a second match means "not exactly one".
     if (match) return std::nullopt;
-    match = entry.path();
+    match = (directory.empty() ? fs::path(".") : directory) / entry->d_name;
   }
   return match;
 }

@@ -4,7 +4,7 @@
 // hang-up and terminate signals.
 #pragma once
 
-#include <iosfwd>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -32,7 +32,7 @@ class LinuxPlatform {
   // why none is offered, if so, goes to `notices`. `shellAllowed`: the sysop chose that
   // console, so the shell may run on it (a watcher is always chosen).
   LinuxPlatform(LineChoice line, const ConsoleRequest& console, bool shellAllowed,
-                const ConsolePlace& place, std::ostream& notices);
+                const ConsolePlace& place, std::FILE* notices);
   ~LinuxPlatform();  // hands the console terminal back
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
@@ -43,7 +43,7 @@ class LinuxPlatform {
   const std::string& ConsoleError() const { return consoleError_; }
 
  private:
-  void OfferSocket(const ConsolePlace& place, std::ostream& notices);
+  void OfferSocket(const ConsolePlace& place, std::FILE* notices);
 
   std::string consoleError_;
   std::unique_ptr<SysopConsole> console_;

@@ -3,13 +3,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 namespace pollwright {
 
 void ProcessEnd::End(int exitCode) {
-  std::cout.flush();
-  std::cerr.flush();
   std::fflush(stdout);
   std::fflush(stderr);
   console_.Close();

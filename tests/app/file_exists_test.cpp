@@ -50,6 +50,28 @@ TEST_F(FileExistsTest, NamesExactlyOneOrdinaryFile) {
   EXPECT_EQ(FEXIST(""), 0);
 }
 
+// A link counts as what it leads to: a link to a file is an ordinary file, a link to a
+// directory or to nothing is not.
+TEST_F(FileExistsTest, LinksCountAsWhatTheyLeadTo) {
+  fs::create_directories(dir_ / "Links");
+  Touch("Links/real.sys");
+  fs::create_symlink(dir_ / "Links" / "real.sys", dir_ / "Links" / "link.sys");
+  fs::create_symlink(dir_ / "Node1", dir_ / "Links" / "node.dir");
+  fs::create_symlink(dir_ / "Links" / "gone.sys", dir_ / "Links" / "dangling.dat");
+  const struct {
+    const char* path;
+    int expected;
+  } cases[] = {
+      {"Links/LINK.SYS", 1},      {"Links/*.sys", 0},  // the file and the link to it: two
+      {"Links/node.dir", 0},      {"Links/*.dir", 0},
+      {"Links/dangling.dat", 0},  {"Links/*.dat", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FEXIST(Path(c.path)), c.expected) << c.path;
+  }
+  EXPECT_EQ(FindOnlyFile(Path("Links/LINK.SYS")), dir_ / "Links" / "link.sys");
+}
+
 TEST_F(FileExistsTest, FindsTheOneFileWhereFexistSaysThereIsOne) {
   EXPECT_EQ(FindOnlyFile(Path("NODE1/DOOR.SYS")), dir_ / "Node1" / "door.sys");
   EXPECT_EQ(FindOnlyFile(Path("Node1/DOOR.*")), dir_ / "Node1" / "door.sys");
