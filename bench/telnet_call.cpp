@@ -15,6 +15,7 @@
 
 #include "serial/descriptor_line_port.h"
 #include "serial/telnet/telnet_stream.h"
+#include "tests/support/loaded_telnet.h"
 
 namespace pollwright::bench {
 
@@ -106,7 +107,7 @@ CallScript MakeCallScript(bool telnet) {
   std::mt19937 random(7);
   for (int i = 0; i < kCallScreens; ++i) call.screens.push_back(ArtScreen(random));
   for (int i = 0; i < kCallKeys; ++i) call.keys.push_back(static_cast<char>('a' + random() % 26));
-  TelnetStream stream;
+  TelnetStream stream(testing::LoadedTelnet());
   std::string wire;
   if (telnet) stream.Start(wire);
   for (const auto& screen : call.screens) {
@@ -150,7 +151,7 @@ double RunCallOnOneProcessor(const CallScript& script) {
   const double start = ThreadSeconds();
   std::string error;
   auto port = DescriptorLinePort::Open({ends[0], ends[0]}, error);
-  if (script.telnet) port->UseFraming(std::make_unique<TelnetStream>());
+  if (script.telnet) port->UseFraming(std::make_unique<TelnetStream>(testing::LoadedTelnet()));
   const bool ended = DoorSide(*port, script);
   port->Close();
   const double spent = ThreadSeconds() - start;

@@ -9,10 +9,12 @@
 
 #include "bench/telnet_call.h"
 #include "serial/telnet/telnet_stream.h"
+#include "tests/support/loaded_telnet.h"
 
 namespace {
 
 using pollwright::TelnetStream;
+using pollwright::testing::LoadedTelnet;
 using namespace pollwright::bench;
 
 void RunCalls(benchmark::State& state, bool telnet) {
@@ -41,7 +43,7 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
 
 void BM_TelnetLayer_ScreensOut(benchmark::State& state) {
   const CallScript script = MakeCallScript(false);
-  TelnetStream stream;
+  TelnetStream stream(LoadedTelnet());
   std::string wire;
   for (auto _ : state) {
     wire.clear();
@@ -59,7 +61,7 @@ void BM_TelnetLayer_KeysIn(benchmark::State& state) {
   std::string data;
   std::string answers;
   for (auto _ : state) {
-    TelnetStream stream;
+    TelnetStream stream(LoadedTelnet());
     data.clear();
     answers.clear();
     stream.Receive(Bytes(kClientOpening), data, answers);

@@ -12,11 +12,13 @@
 #include <string_view>
 
 #include "serial/telnet/telnet_stream.h"
+#include "tests/support/loaded_telnet.h"
 #include "tests/support/telnet_client_bytes.h"
 
 namespace {
 
 using pollwright::TelnetStream;
+using pollwright::testing::LoadedTelnet;
 
 constexpr unsigned char kIac = 255;
 constexpr unsigned char kSb = 250;
@@ -29,7 +31,7 @@ struct Reading {
 };
 
 Reading Read(std::span<const std::uint8_t> bytes, std::size_t step) {
-  TelnetStream stream;
+  TelnetStream stream(LoadedTelnet());
   Reading reading;
   stream.Start(reading.wire);
   for (std::size_t at = 0; at < bytes.size(); at += step) {
@@ -64,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   // The same bytes sent by the door: each 0xFF doubled, nothing else changed.
-  TelnetStream sender;
+  TelnetStream sender(LoadedTelnet());
   std::string sent;
   sender.Send(text, sent);
   std::string doubled;

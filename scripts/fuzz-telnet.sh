@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the telnet line layer's libFuzzer target with clang (address and undefined-behaviour
-# sanitizers, libtelnet from the system) into build-fuzz/ and runs it for a bounded time:
-# FUZZ_SECONDS (default 60). The corpus is kept in build-fuzz/telnet-corpus, crashes in
+# sanitizers, libtelnet from the system; CMake's POLLWRIGHT_FUZZ) in build-fuzz/ and runs it
+# for a bounded time: FUZZ_SECONDS (default 60). The corpus is kept in build-fuzz/telnet-corpus, crashes in
 # build-fuzz/telnet-crashes. Extra arguments go to the fuzzer.
 set -euo pipefail
 
@@ -10,10 +10,12 @@ out=build-fuzz
 seconds="${FUZZ_SECONDS:-60}"
 mkdir -p "$out/telnet-corpus" "$out/telnet-crashes"
 
-clang++ -std=c++20 -O1 -g -I. -Itests -fsanitize=fuzzer,address,undefined \
-  -fno-sanitize-recover=undefined -fno-omit-frame-pointer \
-  fuzz/telnet_fuzz.cpp serial/telnet/*.cpp tests/support/telnet_client_bytes.cpp \
-  $(pkg-config --cflags --libs libtelnet) -o "$out/telnet_fuzz"
+# The build is the interpreter's; the target links the serial library, which loads libtelnet
+# as the door does.
+cmake -S . -B "$out" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DPOLLWRIGHT_FUZZ=ON -DBUILD_TESTING=OFF -DPOLLWRIGHT_BENCH=OFF >/dev/null
+cmake --build "$out" --target telnet_fuzz -j "$(nproc)" >/dev/null
+fuzzer="$out/fuzz/telnet_fuzz"
 
 # Seeds: a client's opening burst with its subnegotiations, keys among doubled 0xFF bytes, and
 # a subnegotiation that outgrows the buffer.
@@ -23,5 +25,5 @@ seed keys 'ab\377\377c\r\000d\r\n\377\361\377\366e'
 head -c 20000 /dev/zero | tr '\0' 'x' | { printf '\377\372\030'; cat; printf '\377\360k'; } \
   > "$out/telnet-corpus/seed-long"
 
-exec "$out/telnet_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+exec "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$out/telnet-crashes/" -print_final_stats=1 "$@" "$out/telnet-corpus"

@@ -70,6 +70,14 @@ std::unique_ptr<BufferedLinePort> OpenRemoteLine(const LineChoice& choice, int p
   return nullptr;
 }
 
+// The telnet stream of a line that speaks telnet; the reason when the library is not to be had.
+std::unique_ptr<TelnetStream> OpenTelnet(const LineChoice& choice, std::string& error) {
+  std::string reason;
+  auto telnet = TelnetStream::Open(reason);
+  if (!telnet) error = "Cannot speak telnet on the caller's line " + choice.origin + ": " + reason;
+  return telnet;
+}
+
 }  // namespace
 
 int LineDriverProbe(const LineChoice& choice) {
@@ -81,9 +89,12 @@ int LineDriverProbe(const LineChoice& choice) {
 std::unique_ptr<LinePort> OpenLine(const LineChoice& choice, int portNumber, LineBackEnd backEnd,
                                    std::string& error) {
   if (portNumber == 0 || backEnd == LineBackEnd::None) return std::make_unique<ClosedPort>();
+  // The telnet stream first: a line that cannot speak telnet is left as it was given.
+  std::unique_ptr<TelnetStream> telnet;
+  if (choice.telnet && !(telnet = OpenTelnet(choice, error))) return nullptr;
   auto port = OpenRemoteLine(choice, portNumber, backEnd, error);
   if (!port) return port;
-  if (choice.telnet) port->UseFraming(std::make_unique<TelnetStream>());
+  if (telnet) port->UseFraming(std::move(telnet));
   return WithCallerCharset(std::move(port), choice.charset);
 }
 

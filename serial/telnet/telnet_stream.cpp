@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include <libtelnet.h>
+#include "serial/telnet/telnet_library.h"
 
 namespace pollwright {
 
@@ -34,15 +34,22 @@ constexpr const char* kBufferFunction = "_buffer_byte";
 
 }  // namespace
 
-TelnetStream::TelnetStream() : telnet_(telnet_init(kOptions, &TelnetStream::OnEvent, 0, this)) {}
+std::unique_ptr<TelnetStream> TelnetStream::Open(std::string& error) {
+  const TelnetLibrary* library = BuiltTelnetLibrary(error);
+  if (library == nullptr) return nullptr;
+  return std::make_unique<TelnetStream>(*library);
+}
+
+TelnetStream::TelnetStream(const TelnetLibrary& library)
+    : library_(library), telnet_(library.init(kOptions, &TelnetStream::OnEvent, 0, this)) {}
 
 TelnetStream::~TelnetStream() {
-  if (telnet_ != nullptr) telnet_free(telnet_);
+  if (telnet_ != nullptr) library_.free(telnet_);
 }
 
 void TelnetStream::Start(std::string& wire) {
   wire_ = &wire;
-  for (const auto& request : kOpening) telnet_negotiate(telnet_, request.command, request.option);
+  for (const auto& request : kOpening) library_.negotiate(telnet_, request.command, request.option);
   wire_ = nullptr;
 }
 
@@ -59,7 +66,7 @@ void TelnetStream::Receive(std::span<const std::uint8_t> raw, std::string& data,
   wire_ = &wire;
   readEnd_ = bytes + raw.size();
   inText_ = false;
-  telnet_recv(telnet_, bytes, raw.size());
+  library_.recv(telnet_, bytes, raw.size());
   data_ = nullptr;
   wire_ = nullptr;
 }
@@ -72,7 +79,7 @@ void TelnetStream::Send(std::string_view text, std::string& wire) {
     return;
   }
   wire_ = &wire;
-  telnet_send(telnet_, text.data(), text.size());
+  library_.send(telnet_, text.data(), text.size());
   wire_ = nullptr;
 }
 
@@ -95,7 +102,7 @@ void TelnetStream::Handle(const telnet_event_t& event) {
       return;
     case TELNET_EV_WILL:
       // The client offers its terminal type: ask for it, once per offer that changed the state.
-      if (event.neg.telopt == TELNET_TELOPT_TTYPE) telnet_ttype_send(telnet_);
+      if (event.neg.telopt == TELNET_TELOPT_TTYPE) library_.ttypeSend(telnet_);
       return;
     case TELNET_EV_SUBNEGOTIATION:
       discarding_ = false;
@@ -138,7 +145,7 @@ void TelnetStream::Subnegotiation(std::uint8_t option, std::string_view bytes) {
 // before it has read anything that follows.
 void TelnetStream::RefuseCompression() {
   static constexpr char kNoCompressedStream[] = {0, 0};
-  telnet_recv(telnet_, kNoCompressedStream, sizeof kNoCompressedStream);
+  library_.recv(telnet_, kNoCompressedStream, sizeof kNoCompressedStream);
 }
 
 void TelnetStream::Warning(const char* where) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ union telnet_event_t;
 
 namespace pollwright {
 
+struct TelnetLibrary;
+
 // What the client told about itself; zero and empty until it does.
 struct TelnetPeer {
   int columns = 0;
@@ -31,7 +34,12 @@ struct TelnetPeer {
 
 class TelnetStream final : public LineFraming {
  public:
-  TelnetStream();
+  // A stream on the libtelnet the program was built against, loaded by the first stream made;
+  // nullptr when it cannot be loaded, with the reason (the library and the loader's words) in
+  // `error`: the line cannot speak telnet.
+  static std::unique_ptr<TelnetStream> Open(std::string& error);
+  // A stream calling `library`, which outlives it.
+  explicit TelnetStream(const TelnetLibrary& library);
   ~TelnetStream() override;
   TelnetStream(const TelnetStream&) = delete;
   TelnetStream& operator=(const TelnetStream&) = delete;
@@ -49,6 +57,7 @@ class TelnetStream final : public LineFraming {
   void Warning(const char* where);
   void RefuseCompression();
 
+  const TelnetLibrary& library_;
   telnet_t* telnet_;
   std::string* data_ = nullptr;  // where the caller's bytes go during a call in
   std::string* wire_ = nullptr;  // where bytes for the line go during a call in

@@ -45,11 +45,8 @@ TEST_P(SysopHangUp, ShutsDownOnlyTheCallersOwnConnection) {
   const HangUpCase& c = GetParam();
   DoorDirectory directory("hang-up-line");
   PreparePollDirectory(directory);
-  DoorOptions options;
-  options.line = c.line;
+  DoorOptions options = LineOptions(c.line, c.telnet);
   options.bbsKeepsLine = true;
-  options.telnetCaller = c.telnet;
-  if (c.telnet) options.arguments = {"--telnet"};
   PollCall call(directory, "JANE DOE", "DOOR.SYS", true, options);
   DoorProcess& door = call.Door();
   ASSERT_TRUE(door.WaitForCaller("FIRST TITLE SCREEN")) << door.Errors();

@@ -35,6 +35,14 @@ void PreparePollDirectory(const DoorDirectory& directory) {
   directory.WriteConfig("JOHN SYSOP", "Welcome!", "");
 }
 
+DoorOptions LineOptions(LineKind line, bool telnet) {
+  DoorOptions options;
+  options.line = line;
+  options.telnetCaller = telnet;
+  if (telnet) options.arguments = {"--telnet"};
+  return options;
+}
+
 std::string Padded(std::string_view text, std::size_t width) {
   std::string out(text.substr(0, width));
   out.resize(width, ' ');

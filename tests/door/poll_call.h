@@ -24,6 +24,10 @@ namespace pollwright::testing {
 // background "MAIN MENU BACKGROUND".
 void PreparePollDirectory(const DoorDirectory& directory);
 
+// The options of a call on `line`, speaking telnet when `telnet` says so: the door is started
+// with --telnet and the caller's end reads the line as a telnet client.
+DoorOptions LineOptions(LineKind line, bool telnet);
+
 // `text` cut to `width` bytes or filled with spaces to it.
 std::string Padded(std::string_view text, std::size_t width);
 // A topic record (455 bytes) as the door stores it.

@@ -53,14 +53,6 @@ std::size_t Count(const std::string& haystack, const std::string& needle) {
   return count;
 }
 
-DoorOptions TelnetSocket() {
-  DoorOptions options;
-  options.line = LineKind::Socket;
-  options.arguments = {"--telnet"};
-  options.telnetCaller = true;
-  return options;
-}
-
 // A poll whose first title screen holds the bytes FF FB 01 (as text: they read as the command
 // WILL ECHO when not doubled) and whose one topic holds a 0xFF glyph.
 const DoorDirectory& WithFFBytes(const DoorDirectory& directory) {
@@ -74,7 +66,8 @@ class ReplayedClient : public ::testing::TestWithParam<const char*> {
  protected:
   ReplayedClient()
       : directory_("telnet-replay"),
-        call_(WithFFBytes(directory_), "JANE DOE", "DOOR.SYS", true, TelnetSocket()) {}
+        call_(WithFFBytes(directory_), "JANE DOE", "DOOR.SYS", true,
+              LineOptions(LineKind::Socket, true)) {}
   DoorDirectory directory_;
   PollCall call_;
 };

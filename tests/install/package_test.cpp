@@ -1,11 +1,17 @@
 // The Debian package as `cpack` makes it: named for the project's version and the machine's
-// architecture, its dependencies found from the binary, every file under /usr.
+// architecture, its dependencies found from the binary and the library it loads, every file
+// under /usr.
+#include <dlfcn.h>
+#include <link.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/program_run.h"
 
@@ -54,6 +60,28 @@ TEST(Package, DependsOnWhatTheBinaryLinks) {
   EXPECT_EQ(depends.find("libvterm"), std::string::npos) << depends;
   EXPECT_EQ(depends.find("libstdc++6") == std::string::npos, POLLWRIGHT_STATIC_RUNTIME == 1)
       << depends;
+}
+
+// The program loads libtelnet itself rather than linking it, so the package names it: the
+// package the system's copy of the library belongs to, as dpkg knows it.
+TEST(Package, DependsOnThePackageOfTheTelnetLibraryItLoads) {
+  void* library = dlopen(POLLWRIGHT_TELNET_SONAME, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  link_map* map = nullptr;
+  ASSERT_EQ(dlinfo(library, RTLD_DI_LINKMAP, &map), 0) << dlerror();
+  const fs::path file = fs::canonical(map->l_name);
+  dlclose(library);
+  const std::string owner = OutputOf({"dpkg-query", "--search", file.string()});
+  const std::string package = owner.substr(0, owner.find_first_of(":\n"));
+  ASSERT_FALSE(package.empty()) << file;
+
+  std::istringstream depends(Field("Depends"));
+  std::vector<std::string> names;
+  for (std::string item; std::getline(depends >> std::ws, item, ',');) {
+    names.push_back(item.substr(0, item.find(' ')));
+  }
+  EXPECT_NE(std::find(names.begin(), names.end(), package), names.end())
+      << package << " not in " << Field("Depends");
 }
 
 TEST(Package, HoldsEveryFileUnderUsrAndNothingOfTheBuild) {

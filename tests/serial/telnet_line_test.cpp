@@ -8,6 +8,7 @@
 
 #include "serial/line_fixture.h"
 #include "serial/telnet/telnet_stream.h"
+#include "support/loaded_telnet.h"
 #include "support/wait_until.h"
 
 namespace pollwright::testing {
@@ -22,7 +23,7 @@ std::string AllByteValuesForTelnet() { return AllByteValues() + "\xff"; }
 
 class TelnetLine : public ::testing::TestWithParam<LineKind> {
  protected:
-  void SetUp() override { line_.Port().UseFraming(std::make_unique<TelnetStream>()); }
+  void SetUp() override { line_.Port().UseFraming(std::make_unique<TelnetStream>(LoadedTelnet())); }
   TestLine line_{GetParam()};
 };
 
@@ -88,7 +89,7 @@ TEST_P(TelnetLine, PurgeDropsKeysButLeavesCommandsWhole) {
 // answers wait in a bounded buffer, and reading stops until they have gone out.
 TEST(TelnetFlood, AnswersToAFloodOfRequestsStayBounded) {
   TestLine line(LineKind::CallersSocket);
-  line.Port().UseFraming(std::make_unique<TelnetStream>());
+  line.Port().UseFraming(std::make_unique<TelnetStream>(LoadedTelnet()));
   line.FarRead(kOpening.size());
   std::string flood;
   for (int i = 0; i < 20000; ++i) flood += "\xff\xfd\x26";

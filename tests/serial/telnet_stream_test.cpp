@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "support/loaded_telnet.h"
+
 namespace pollwright {
 namespace {
 
 using namespace std::string_literals;
+using testing::LoadedTelnet;
 
 constexpr char kIac = '\xff';
 const std::string kOpening = "\xff\xfb\x01\xff\xfb\x03\xff\xfd\x03\xff\xfb\x00\xff\xfd\x00"s;
@@ -34,7 +37,7 @@ Result Feed(TelnetStream& stream, const std::vector<std::string>& reads) {
 }
 
 Result FeedFresh(const std::vector<std::string>& reads) {
-  TelnetStream stream;
+  TelnetStream stream(LoadedTelnet());
   return Feed(stream, reads);
 }
 
@@ -92,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TelnetStream, OpensWithCharacterModeServerEchoAndBinaryBothWays) {
-  TelnetStream stream;
+  TelnetStream stream(LoadedTelnet());
   std::string wire;
   stream.Start(wire);
   EXPECT_EQ(wire, kOpening);
@@ -108,7 +111,7 @@ struct AnswerCase {
 class TelnetAnswers : public ::testing::TestWithParam<AnswerCase> {};
 
 TEST_P(TelnetAnswers, EachRequestOfTheClientIsAgreedOrRefused) {
-  TelnetStream stream;
+  TelnetStream stream(LoadedTelnet());
   std::string opening;
   stream.Start(opening);
   const AnswerCase& c = GetParam();
@@ -135,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TelnetStream, AgreesToTheOpeningOptionsWhenTheClientAsksFirst) {
-  TelnetStream stream;
+  TelnetStream stream(LoadedTelnet());
   EXPECT_EQ(FeedFresh({"\xff\xfd\x01\xff\xfd\x03\xff\xfb\x03\xff\xfd\x00\xff\xfb\x00"s}).wire,
             "\xff\xfb\x01\xff\xfb\x03\xff\xfd\x03\xff\xfb\x00\xff\xfd\x00"s);
 }
@@ -143,7 +146,7 @@ TEST(TelnetStream, AgreesToTheOpeningOptionsWhenTheClientAsksFirst) {
 // Two telnet ends that answer each other: a client that refuses everything the door asks for
 // and asks again for everything the door refuses must still fall silent.
 TEST(TelnetStream, ARefusingClientEndsTheNegotiationWithoutALoop) {
-  TelnetStream stream;
+  TelnetStream stream(LoadedTelnet());
   std::string toClient;
   stream.Start(toClient);
   int rounds = 0;
@@ -165,7 +168,7 @@ TEST(TelnetStream, ARefusingClientEndsTheNegotiationWithoutALoop) {
 }
 
 TEST(TelnetStream, SendDoublesEveryFFAndChangesNothingElse) {
-  TelnetStream stream;
+  TelnetStream stream(LoadedTelnet());
   std::string all;
   std::string expected;
   for (int value = 0; value < 256; ++value) {
@@ -182,7 +185,7 @@ TEST(TelnetStream, SendDoublesEveryFFAndChangesNothingElse) {
 }
 
 TEST(TelnetStream, NotesTheWindowSizeAndTerminalTypeTheClientGives) {
-  TelnetStream stream;
+  TelnetStream stream(LoadedTelnet());
   Feed(stream, {"\xff\xfb\x1f\xff\xfb\x18",
                 "\xff\xfa\x1f\x00\xff\xff\x00\x18\xff\xf0\xff\xfa\x18\x00XTERM-256COLOR\xff\xf0"s});
   EXPECT_EQ(stream.Peer().columns, 255);
