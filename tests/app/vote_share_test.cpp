@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace pollwright {
 namespace {
 
@@ -20,6 +22,31 @@ TEST(VoteShareTest, RoundsTheExtendedPrecisionProductHalfToEven) {
   };
   for (const ShareCase& c : cases) {
     EXPECT_EQ(VoteShare(c.counter, c.voters), c.percent) << c.counter << " of " << c.voters;
+  }
+}
+
+// The share's own rounding gives what the maths library's nearbyint gives for the same
+// extended-precision product, for every count of the smaller polls and of both signs (a
+// damaged file can hold a negative counter), and along the largest.
+TEST(VoteShareTest, RoundsAsTheMathsLibraryDoesForEveryCount) {
+  const auto expected = [](int counter, int voters) {
+    const long double percent =
+        static_cast<long double>(counter) / static_cast<long double>(voters) * 100.0L;
+    return static_cast<int>(std::nearbyint(percent));
+  };
+  for (int voters = 1; voters <= 400; ++voters) {
+    for (int counter = -voters; counter <= voters; ++counter) {
+      ASSERT_EQ(VoteShare(static_cast<std::int16_t>(counter), static_cast<std::int16_t>(voters)),
+                expected(counter, voters))
+          << counter << " of " << voters;
+    }
+  }
+  for (int voters : {32767, 32766, 20000, 12345}) {
+    for (int counter = 0; counter <= voters; counter += 7) {
+      ASSERT_EQ(VoteShare(static_cast<std::int16_t>(counter), static_cast<std::int16_t>(voters)),
+                expected(counter, voters))
+          << counter << " of " << voters;
+    }
   }
 }
 
