@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/door_directory.h"
-#include "app/shared/case_insensitive_path.h"
 #include "app/shared/whole_file.h"
 #include "doorkit/devices/ascii_case.h"
 
@@ -17,7 +16,7 @@ namespace pollwright {
 PollConfigResult ReadPollConfig(const std::filesystem::path& path) {
   PollConfigResult result;
   const std::string name = path.filename().string();
-  const std::optional<std::string> bytes = ReadWholeFile(ResolvePathIgnoringCase(path));
+  const std::optional<std::string> bytes = ReadWholeFileIgnoringCase(path);
   if (!bytes) {
     const std::string reason = std::strerror(errno);
     result.error = "Cannot read the configuration file \"" + name + "\" in " +

@@ -48,7 +48,12 @@ std::unique_ptr<DescriptorLinePort> DescriptorLinePort::Open(LineDescriptors lin
   Found readFound{line.read};
   Found writeFound{line.write};
   if (!Inspect(readFound, true, error)) return nullptr;
-  if (!Inspect(writeFound, false, error)) return nullptr;
+  if (line.write == line.read) {
+    writeFound = readFound;  // one descriptor both ways: looked at once
+    if (!CheckAccess(writeFound, false, error)) return nullptr;
+  } else if (!Inspect(writeFound, false, error)) {
+    return nullptr;
+  }
   std::unique_ptr<DescriptorLinePort> port(new DescriptorLinePort(readFound, writeFound, owner));
   port->TakeOver();
   return port;
@@ -61,6 +66,13 @@ bool DescriptorLinePort::Inspect(Found& found, bool forReading, std::string& err
     error = DescriptorName(found.fd) + " is not open: " + std::strerror(errno);
     return false;
   }
+  if (!CheckAccess(found, forReading, error)) return false;
+  struct stat status {};
+  found.socket = fstat(found.fd, &status) == 0 && S_ISSOCK(status.st_mode);
+  return true;
+}
+
+bool DescriptorLinePort::CheckAccess(const Found& found, bool forReading, std::string& error) {
   const int access = found.statusFlags & O_ACCMODE;
   if (forReading && access == O_WRONLY) {
     error = DescriptorName(found.fd) + " is not open for reading";
@@ -70,8 +82,6 @@ bool DescriptorLinePort::Inspect(Found& found, bool forReading, std::string& err
     error = DescriptorName(found.fd) + " is not open for writing";
     return false;
   }
-  struct stat status {};
-  found.socket = fstat(found.fd, &status) == 0 && S_ISSOCK(status.st_mode);
   return true;
 }
 
@@ -86,6 +96,7 @@ DescriptorLinePort::~DescriptorLinePort() { Close(); }
 
 void DescriptorLinePort::TakeOver() {
   for (const Found* found : {&readFound_, &writeFound_}) {
+    if (found == &writeFound_ && SameDescriptor()) break;
     fcntl(found->fd, F_SETFL, found->statusFlags | O_NONBLOCK);
     // The standard streams are the business of whoever starts the sysop's shell; any other
     // descriptor of the line must not reach it.
@@ -113,6 +124,7 @@ void DescriptorLinePort::Close() {
   writeTerminal_.Restore(false);
   readTerminal_.Restore(false);
   for (const Found* found : {&writeFound_, &readFound_}) {
+    if (found == &readFound_ && SameDescriptor()) break;
     fcntl(found->fd, F_SETFL, found->statusFlags);
     fcntl(found->fd, F_SETFD, found->descriptorFlags);
   }

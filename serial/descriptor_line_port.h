@@ -59,6 +59,8 @@ class DescriptorLinePort final : public BufferedLinePort {
   // Checks that `found.fd` is open the way the line needs it and notes what the door will
   // change on it.
   static bool Inspect(Found& found, bool forReading, std::string& error);
+  // Whether the flags `found` holds let the line read (or write) through it.
+  static bool CheckAccess(const Found& found, bool forReading, std::string& error);
   // Non-blocking, kept from the sysop's shell, a terminal in raw mode.
   void TakeOver();
   bool SameDescriptor() const { return readFound_.fd == writeFound_.fd; }

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "app/shared/case_insensitive_path.h"
 #include "app/shared/text_file_lines.h"
 #include "app/shared/whole_file.h"
 
@@ -14,9 +13,7 @@ namespace {
 // The whole file, or nothing when it cannot be found or read.
 std::optional<std::string> ReadScreenFile(const std::filesystem::path& directory,
                                           std::string_view name) {
-  const std::optional<std::filesystem::path> path = FindPathIgnoringCase(directory / name);
-  if (!path) return std::nullopt;
-  return ReadWholeFile(*path);
+  return ReadWholeFileIgnoringCase(directory / name);
 }
 
 }  // namespace

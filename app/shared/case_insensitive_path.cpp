@@ -40,6 +40,10 @@ std::optional<fs::path> FindEntry(const fs::path& directory, const fs::path& nam
 
 std::optional<fs::path> FindPathIgnoringCase(const fs::path& path) {
   if (path.empty()) return std::nullopt;
+  // A path that exists as spelt is its own match, found with one look: each of its parts then
+  // matches exactly, which the walk below would prefer part by part.
+  std::error_code error;
+  if (fs::symlink_status(path, error).type() != fs::file_type::not_found && !error) return path;
   fs::path found = path.root_path();
   for (const fs::path& part : path.relative_path()) {
     if (part == "." || part == "..") {

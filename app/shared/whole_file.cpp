@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "app/shared/case_insensitive_path.h"
+
 namespace pollwright {
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
@@ -27,6 +29,17 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
   }
   ::close(fd);
   return bytes;
+}
+
+std::optional<std::string> ReadWholeFileIgnoringCase(const std::filesystem::path& path) {
+  std::optional<std::string> bytes = ReadWholeFile(path);
+  if (bytes || errno != ENOENT) return bytes;
+  const std::filesystem::path resolved = ResolvePathIgnoringCase(path);
+  if (resolved == path) {
+    errno = ENOENT;
+    return std::nullopt;
+  }
+  return ReadWholeFile(resolved);
 }
 
 }  // namespace pollwright

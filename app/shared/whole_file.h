@@ -12,4 +12,8 @@ namespace pollwright {
 // directory cannot be read).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
+// The same for a door's file named without regard to case: the path as spelt is opened at
+// once, and only when it is not there is the matching file looked for part by part.
+std::optional<std::string> ReadWholeFileIgnoringCase(const std::filesystem::path& path);
+
 }  // namespace pollwright
