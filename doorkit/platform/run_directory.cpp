@@ -32,13 +32,22 @@ std::string KeyOf(const std::string& text) {
   return key;
 }
 
+bool OwnDirectory(const std::string& path, struct stat& found) {
+  return lstat(path.c_str(), &found) == 0 && S_ISDIR(found.st_mode) && found.st_uid == geteuid();
+}
+
 bool OwnDirectory(const std::string& path) {
   struct stat found {};
-  return lstat(path.c_str(), &found) == 0 && S_ISDIR(found.st_mode) && found.st_uid == geteuid();
+  return OwnDirectory(path, found);
 }
 
 std::string RealPathOf(const std::string& doorDirectory) {
   std::error_code error;
+  if (doorDirectory.empty()) {
+    // The working directory as the system gives it holds no link and no "." or "..".
+    const fs::path current = fs::current_path(error);
+    if (!error) return current.string();
+  }
   const fs::path start = doorDirectory.empty() ? fs::current_path(error) : fs::path(doorDirectory);
   const fs::path real = fs::weakly_canonical(start, error);
   return error ? fs::absolute(start, error).string() : real.string();
@@ -51,11 +60,12 @@ bool MakePrivateDirectory(const std::string& path, std::string& error) {
     error = "Cannot make the run directory " + path + ": " + std::strerror(errno);
     return false;
   }
-  if (!OwnDirectory(path)) {
+  struct stat found {};
+  if (!OwnDirectory(path, found)) {
     error = "The run directory " + path + " is not a directory of this user";
     return false;
   }
-  if (chmod(path.c_str(), 0700) != 0) {
+  if ((found.st_mode & 07777) != 0700 && chmod(path.c_str(), 0700) != 0) {
     error = "Cannot close the run directory " + path + " to other users: " + std::strerror(errno);
     return false;
   }

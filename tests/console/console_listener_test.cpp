@@ -115,6 +115,10 @@ TEST(RunDirectory, TheDefaultIsKeyedByTheDoorDirectory) {
   EXPECT_TRUE(one.starts_with("/run/user/1000/pollwright/")) << one;
   EXPECT_EQ(one, DefaultRunDirectory("/srv/bbs/doors/poll", "/run/user/1000"));
   EXPECT_NE(one, DefaultRunDirectory("/srv/bbs/doors/poll2", "/run/user/1000"));
+  // A door in its working directory and a tool naming that directory share the key.
+  const std::string here = DefaultRunDirectory("", "/run/user/1000");
+  EXPECT_EQ(here, DefaultRunDirectory(std::filesystem::current_path().string(), "/run/user/1000"));
+  EXPECT_EQ(here, DefaultRunDirectory(".", "/run/user/1000"));
   EXPECT_TRUE(ValidNodeName("12"));
   EXPECT_TRUE(ValidNodeName("node_3-b"));
   EXPECT_FALSE(ValidNodeName(""));
