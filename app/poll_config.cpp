@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/door_directory.h"
-#include "app/shared/whole_file.h"
+#include "app/shared/whole_file_reading.h"
 #include "doorkit/devices/ascii_case.h"
 
 namespace pollwright {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/shared/text_file_lines.h"
-#include "app/shared/whole_file.h"
+#include "app/shared/whole_file_reading.h"
 
 namespace pollwright {
 namespace {

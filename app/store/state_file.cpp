@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/shared/case_insensitive_path.h"
+#include "app/shared/whole_file_reading.h"
 #include "app/store/whole_file.h"
 
 namespace pollwright {
@@ -51,19 +52,6 @@ int OpenFile(const fs::path& path, int flags) {
   return descriptor;
 }
 
-// The whole contents of `descriptor`; 0 or the error number.
-int ReadAll(int descriptor, std::string& text) {
-  char buffer[4096];
-  for (off_t offset = 0;;) {
-    const ssize_t n = ::pread(descriptor, buffer, sizeof buffer, offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return 0;
-    text.append(buffer, static_cast<std::size_t>(n));
-    offset += n;
-  }
-}
-
 // True while `descriptor` is the file that `path` names (no writer has replaced it).
 bool StillNamed(int descriptor, const fs::path& path) {
   struct stat held = {};
@@ -84,7 +72,7 @@ std::optional<StoreError> TryUpdate(const fs::path& path,
   }
   if (!StillNamed(held.get(), path)) return std::nullopt;
   std::string text;
-  if (const int failure = ReadAll(held.get(), text)) return Failure("read", failure);
+  if (const int failure = ReadAllFrom(held.get(), text)) return Failure("read", failure);
   TopicStates states = ParseTopicStates(text);
   if (!change(states)) return StoreError{};
   if (const int failure = ReplaceFileWhole(path, FormatTopicStates(states))) {
@@ -101,7 +89,7 @@ std::optional<TopicStates> ReadTopicStates(const fs::path& directory, StoreError
   const Descriptor file(OpenFile(*path, O_RDONLY));
   if (file.get() < 0 && errno == ENOENT) return TopicStates{};
   std::string text;
-  const int failure = file.get() < 0 ? errno : ReadAll(file.get(), text);
+  const int failure = file.get() < 0 ? errno : ReadAllFrom(file.get(), text);
   if (failure != 0) {
     error = Failure("read", failure);
     return std::nullopt;

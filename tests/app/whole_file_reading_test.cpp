@@ -1,6 +1,6 @@
 // The door's own files read whole by a name that ignores case: the file as spelt is taken at
 // once and preferred, another case is found, and a file that is not there says so.
-#include "app/shared/whole_file.h"
+#include "app/shared/whole_file_reading.h"
 
 #include <gtest/gtest.h>
 

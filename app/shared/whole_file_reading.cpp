@@ -1,5 +1,5 @@
 // A whole file read with open and read.
-#include "app/shared/whole_file.h"
+#include "app/shared/whole_file_reading.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,25 +10,26 @@
 
 namespace pollwright {
 
+int ReadAllFrom(int descriptor, std::string& text) {
+  char buffer[8192];
+  for (;;) {
+    const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) return 0;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::string bytes;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
-      ::close(fd);
-      errno = error;
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
+  const int failure = ReadAllFrom(fd, bytes);
   ::close(fd);
-  return bytes;
+  if (failure == 0) return bytes;
+  errno = failure;
+  return std::nullopt;
 }
 
 std::optional<std::string> ReadWholeFileIgnoringCase(const std::filesystem::path& path) {

@@ -8,6 +8,9 @@
 
 namespace pollwright {
 
+// Appends everything left to read from `descriptor` to `text`; 0 or the error number.
+int ReadAllFrom(int descriptor, std::string& text);
+
 // The file's bytes; empty, with errno telling why, when it cannot be opened or read (a
 // directory cannot be read).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
