@@ -43,12 +43,9 @@ bool OwnDirectory(const std::string& path) {
 
 std::string RealPathOf(const std::string& doorDirectory) {
   std::error_code error;
-  if (doorDirectory.empty()) {
-    // The working directory as the system gives it holds no link and no "." or "..".
-    const fs::path current = fs::current_path(error);
-    if (!error) return current.string();
-  }
-  const fs::path start = doorDirectory.empty() ? fs::current_path(error) : fs::path(doorDirectory);
+  // The working directory as the system gives it holds no link and no "." or "..".
+  if (doorDirectory.empty()) return fs::current_path(error).string();
+  const fs::path start(doorDirectory);
   const fs::path real = fs::weakly_canonical(start, error);
   return error ? fs::absolute(start, error).string() : real.string();
 }
