@@ -1,10 +1,10 @@
 // The program's start sequence.
 #include "app/startup.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <cstdio>
 #include <string>
 
 #include "app/door_directory.h"

@@ -8,22 +8,29 @@
 #include <ostream>
 
 namespace pollwright {
+namespace {
 
-StandardStreams OpenStandardStreams() {
-  static __gnu_cxx::stdio_sync_filebuf<char> inBuffer(stdin);
-  static __gnu_cxx::stdio_sync_filebuf<char> outBuffer(stdout);
-  static __gnu_cxx::stdio_sync_filebuf<char> errorBuffer(stderr);
-  static std::istream in(&inBuffer);
-  static std::ostream out(&outBuffer);
-  static std::ostream errors(&errorBuffer);
-  static const bool tied = [] {
+// The three streams and their buffers, tied as std::cin and std::cerr are to std::cout.
+struct StdioStreams {
+  StdioStreams() {
     in.tie(&out);
     errors.tie(&out);
     errors.setf(std::ios::unitbuf);
-    return true;
-  }();
-  (void)tied;
-  return {in, out, errors};
+  }
+
+  __gnu_cxx::stdio_sync_filebuf<char> inBuffer{stdin};
+  __gnu_cxx::stdio_sync_filebuf<char> outBuffer{stdout};
+  __gnu_cxx::stdio_sync_filebuf<char> errorBuffer{stderr};
+  std::istream in{&inBuffer};
+  std::ostream out{&outBuffer};
+  std::ostream errors{&errorBuffer};
+};
+
+}  // namespace
+
+StandardStreams OpenStandardStreams() {
+  static StdioStreams streams;
+  return {streams.in, streams.out, streams.errors};
 }
 
 }  // namespace pollwright
