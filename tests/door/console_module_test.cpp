@@ -4,11 +4,9 @@
 // without a console and a watcher that says why it cannot watch.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <string_view>
 
 #include "doorkit/platform/run_directory.h"
 #include "support/door_process.h"
@@ -24,13 +22,6 @@ void WriteCallFiles(const DoorDirectory& directory) {
   directory.WriteScreens();
   directory.WriteDoorSys("DOOR.SYS", 2, "JANE DOE", 45, true);
   directory.WriteConfig("JOHN SYSOP", "Welcome!", (directory.Path() / "door.sys").string());
-}
-
-// Whether a file whose name starts with `prefix` is mapped (libncursesw.so.6.4 for
-// "libncursesw.so").
-bool Maps(const std::set<std::string>& names, std::string_view prefix) {
-  return std::any_of(names.begin(), names.end(),
-                     [&](const std::string& name) { return name.starts_with(prefix); });
 }
 
 // This build's program copied alone into a folder of its own: installed without its module.
@@ -65,10 +56,10 @@ TEST(ConsoleModule, IsLoadedOnlyByADoorThatOpensAConsole) {
       ASSERT_TRUE(door.WaitForSysop("FIRST TITLE SCREEN")) << door.Sysop().Dump();
     }
     const std::set<std::string> mapped = MappedFileNames(door.Pid());
-    ASSERT_TRUE(Maps(mapped, "libc.so")) << "the door's maps cannot be read";
-    EXPECT_EQ(Maps(mapped, "curses-console.so"), c.console);
-    EXPECT_EQ(Maps(mapped, "libncursesw.so"), c.console);
-    EXPECT_EQ(Maps(mapped, "libtinfo.so"), c.console);
+    ASSERT_TRUE(HasNameStartingWith(mapped, "libc.so")) << "the door's maps cannot be read";
+    EXPECT_EQ(HasNameStartingWith(mapped, "curses-console.so"), c.console);
+    EXPECT_EQ(HasNameStartingWith(mapped, "libncursesw.so"), c.console);
+    EXPECT_EQ(HasNameStartingWith(mapped, "libtinfo.so"), c.console);
   }
 }
 

@@ -6,23 +6,18 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <set>
 #include <string>
 
 #include "poll_call.h"
 #include "serial/telnet/telnet_library.h"
+#include "support/process_readings.h"
 #include "support/program_run.h"
 
 namespace pollwright::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The running process's mappings, as the kernel lists them.
-std::string Maps(pid_t pid) {
-  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
-  return {std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
-}
 
 struct LineCase {
   const char* name;
@@ -38,9 +33,9 @@ TEST_P(TelnetLoading, TheLibraryIsMappedOnlyWhenTheLineSpeaksTelnet) {
   PreparePollDirectory(directory);
   PollCall call(directory, "JANE DOE", "DOOR.SYS", true, LineOptions(param.line, param.telnet));
   ASSERT_TRUE(call.Door().WaitForCaller("FIRST TITLE SCREEN")) << call.Door().Errors();
-  const std::string maps = Maps(call.Door().Pid());
-  ASSERT_NE(maps.find("pollwright"), std::string::npos) << "the door's own mappings: " << maps;
-  EXPECT_EQ(maps.find(BuiltTelnetSoname()) != std::string::npos, param.telnet) << maps;
+  const std::set<std::string> mapped = MappedFileNames(call.Door().Pid());
+  ASSERT_TRUE(HasNameStartingWith(mapped, "pollwright")) << "the door's maps cannot be read";
+  EXPECT_EQ(HasNameStartingWith(mapped, BuiltTelnetSoname()), param.telnet);
   // Mapped or not, the call goes on to the menu.
   ASSERT_TRUE(call.Send(" ", "SECOND TITLE SCREEN"));
   ASSERT_TRUE(call.Send(" ", kMenuDrawn));

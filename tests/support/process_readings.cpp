@@ -1,6 +1,7 @@
 // Reading /proc/PID/status and /proc/PID/maps, and strace's summary.
 #include "support/process_readings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,6 +27,11 @@ std::set<std::string> MappedFileNames(pid_t pid) {
     names.insert(std::filesystem::path(line.substr(path)).filename().string());
   }
   return names;
+}
+
+bool HasNameStartingWith(const std::set<std::string>& names, std::string_view prefix) {
+  return std::any_of(names.begin(), names.end(),
+                     [&](const std::string& name) { return name.starts_with(prefix); });
 }
 
 long StraceTotalCalls(const std::filesystem::path& summary) {

@@ -1,6 +1,6 @@
 // What the kernel and strace tell about a running process: a number from /proc/PID/status,
-// the files it has mapped, and the total of an strace -c summary. Shared by the tests and the benchmarks that watch
-// the real door.
+// the files it has mapped, and the total of an strace -c summary. Shared by the tests and the
+// benchmarks that watch the real door.
 #pragma once
 
 #include <sys/types.h>
@@ -20,6 +20,10 @@ long ProcessStatusNumber(pid_t pid, std::string_view field);
 // /proc/PID/maps lists them: the program, the shared objects it loaded; empty when the
 // process is not there.
 std::set<std::string> MappedFileNames(pid_t pid);
+
+// Whether one of `names` starts with `prefix`: a library by its SONAME or its name without
+// the version ("libncursesw.so" for libncursesw.so.6.4).
+bool HasNameStartingWith(const std::set<std::string>& names, std::string_view prefix);
 
 // The number in the calls column of the "total" line of an `strace -c` summary; -1 when the
 // summary has no such line.
