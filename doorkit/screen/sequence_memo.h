@@ -5,6 +5,10 @@
 // attribute as (attribute & keep) | set, and the row and column each as (place & kept) + step,
 // which moves it by the step (kept -1) or sets it to the step (kept 0), then held to the
 // window.
+//
+// The slots fill 32 KiB. They live in pages mapped for the memo alone, which the system hands
+// out zeroed and only when first written: a memo costs nothing until it is used, and a screen
+// that repeats a few sequences touches a few of its pages.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +16,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace pollwright {
 
@@ -31,6 +38,11 @@ static_assert(sizeof(SequenceEffect) == 16, "four effects fill one cache line");
 class SequenceMemo {
  public:
   static constexpr std::size_t kLongest = 8;
+
+  SequenceMemo() : slots_(MapSlots()) {}
+  ~SequenceMemo() { ::munmap(slots_, kBytes); }
+  SequenceMemo(const SequenceMemo&) = delete;
+  SequenceMemo& operator=(const SequenceMemo&) = delete;
 
   // The key of the bytes from `p` (at least eight readable) when the first byte that is not
   // a digit, ':' or ';' lies among them: the bytes up to it, with its position; 0 otherwise.
@@ -75,15 +87,32 @@ class SequenceMemo {
     return bucket[at].key == key ? &bucket[at] : nullptr;
   }
   void Keep(const SequenceEffect& effect) {
+    kept_ = true;
     SequenceEffect* bucket = &slots_[BucketOf(effect.key)];
     std::copy_backward(bucket, bucket + kWays - 1, bucket + kWays);
     bucket[0] = effect;
   }
-  void Forget() { slots_.fill(SequenceEffect{}); }
+  // Empties every slot; a memo that has kept nothing since it was made or last emptied is
+  // left as it is, untouched.
+  void Forget() {
+    if (kept_) std::fill_n(slots_, kSlots, SequenceEffect{});
+    kept_ = false;
+  }
 
  private:
   static constexpr std::size_t kWays = 4;  // 64 bytes: one cache line a bucket
   static constexpr std::size_t kBucketBits = 9;
+  static constexpr std::size_t kSlots = kWays << kBucketBits;
+  static constexpr std::size_t kBytes = kSlots * sizeof(SequenceEffect);
+
+  // Zeroed pages are empty slots: a slot is empty when its key is 0, and the memo is never
+  // asked for key 0, so the other fields of an empty slot are never read.
+  static SequenceEffect* MapSlots() {
+    void* pages =
+        ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<SequenceEffect*>(pages);
+  }
 
   static constexpr std::uint64_t Each(std::uint64_t byte) { return byte * 0x0101010101010101ULL; }
   // The top bit of every byte of `x` that is below `n` (n at most 0x80).
@@ -98,7 +127,8 @@ class SequenceMemo {
     return kWays * static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kBucketBits));
   }
 
-  alignas(64) std::array<SequenceEffect, kWays << kBucketBits> slots_{};
+  SequenceEffect* slots_;  // kSlots of them, page-aligned, so each bucket is one cache line
+  bool kept_ = false;
 };
 
 }  // namespace pollwright
