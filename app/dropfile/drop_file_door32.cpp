@@ -13,15 +13,15 @@ enum class Door32CommType : int { Local = 0, Serial = 1, Telnet = 2 };
 
 // The whole number at the start of a line (leading spaces and a sign allowed); empty when the
 // line does not start with one or it does not fit in an int.
-std::optional<int> WholeValue(const std::string& line) {
+std::optional<int> WholeValue(std::string_view line) {
   std::size_t at = line.find_first_not_of(' ');
-  if (at != std::string::npos && (line[at] == '-' || line[at] == '+')) ++at;
+  if (at != std::string_view::npos && (line[at] == '-' || line[at] == '+')) ++at;
   if (at >= line.size() || line[at] < '0' || line[at] > '9') return std::nullopt;
   return SmallValue(RoundedLeadingNumber(line));
 }
 
 // Emulation 0 is plain text and 2 is AVATAR; ANSI, RIP and the richer kinds all get ANSI.
-std::string GraphicsFromEmulation(const std::string& line) {
+std::string GraphicsFromEmulation(std::string_view line) {
   const std::optional<int> emulation = WholeValue(line);
   if (emulation == 0) return "0";
   if (emulation == 2) return "2";
@@ -35,7 +35,7 @@ bool CarriesLine(std::optional<int> commType) {
 
 }  // namespace
 
-DropFileResult ReadDoor32Lines(const std::vector<std::string>& fileLines) {
+DropFileResult ReadDoor32Lines(const std::vector<std::string_view>& fileLines) {
   DropFileLines lines(fileLines);
   const std::optional<int> commType = WholeValue(lines.Use(1, "comm type"));
   const std::optional<int> handle = WholeValue(lines.Use(2, "comm handle"));

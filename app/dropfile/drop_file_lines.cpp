@@ -5,20 +5,20 @@
 
 namespace pollwright {
 
-std::string BaudText(const std::string& speed) {
+std::string BaudText(std::string_view speed) {
   std::string text;
   text.reserve(speed.size() + 5);
   text.append(speed).append(" Baud");
   return text;
 }
 
-const std::string& DropFileLines::Use(int number, std::string_view what) {
+std::string_view DropFileLines::Use(int number, std::string_view what) {
   if (number >= 1 && static_cast<std::size_t>(number) <= lines_.size()) return lines_[number - 1];
   if (missingLine_ == 0 || number < missingLine_) {
     missingLine_ = number;
     missingWhat_ = what;
   }
-  return noLine_;
+  return {};
 }
 
 std::string DropFileLines::Shortfall() const {

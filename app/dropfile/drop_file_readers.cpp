@@ -10,13 +10,13 @@ namespace pollwright {
 namespace {
 
 // The character at `position` (from 1) as a text; empty when the line is shorter.
-std::string CharacterAt(const std::string& line, std::size_t position) {
-  if (line.size() < position) return "";
+std::string_view CharacterAt(std::string_view line, std::size_t position) {
+  if (line.size() < position) return {};
   return line.substr(position - 1, 1);
 }
 
-std::string LastCharacter(const std::string& line) {
-  if (line.empty()) return "";
+std::string_view LastCharacter(std::string_view line) {
+  if (line.empty()) return {};
   return line.substr(line.size() - 1);
 }
 
@@ -26,11 +26,12 @@ DropFileResult ReadDorinfo(DropFileLines lines) {
   CallerFields fields;
   fields.ComPort = LastCharacter(lines.Use(4, "com port"));
   fields.BaudText = lines.Use(5, "speed");
-  const std::string& first = lines.Use(7, "first name");
-  const std::string& last = lines.Use(8, "last name");
-  fields.UserName = first + " " + last;
-  const std::string& graphics = lines.Use(10, "graphics");
-  fields.GraphicsFlag = std::string_view(graphics) > std::string_view("0") ? "1" : graphics;
+  const std::string_view first = lines.Use(7, "first name");
+  const std::string_view last = lines.Use(8, "last name");
+  fields.UserName.reserve(first.size() + 1 + last.size());
+  fields.UserName.append(first).append(1, ' ').append(last);
+  const std::string_view graphics = lines.Use(10, "graphics");
+  fields.GraphicsFlag = graphics > std::string_view("0") ? "1" : graphics;
   fields.MinutesLeft = lines.Use(12, "minutes left");
   return lines.Result(std::move(fields));
 }
@@ -88,7 +89,7 @@ DropFileResult ReadSfDat(DropFileLines lines) {
 }
 
 // Seconds left as whole minutes, a space in front of a result of zero or more.
-std::string MinutesFromSeconds(const std::string& line) {
+std::string MinutesFromSeconds(std::string_view line) {
   const WholeNumber minutes = DivideDroppingRemainder(RoundedLeadingNumber(line), 60);
   return minutes.negative ? DecimalText(minutes) : " " + DecimalText(minutes);
 }
@@ -129,7 +130,7 @@ int DropFileLineCount(DropFileKind kind) {
   return 0;
 }
 
-DropFileResult ReadDropFileLines(DropFileKind kind, const std::vector<std::string>& lines) {
+DropFileResult ReadDropFileLines(DropFileKind kind, const std::vector<std::string_view>& lines) {
   switch (kind) {
     case DropFileKind::None:
       return DropFileResult::Failure("is not a known drop-file kind");

@@ -20,13 +20,13 @@ inline constexpr std::size_t kPcboardRecordSize = 127;
 int DropFileLineCount(DropFileKind kind);
 
 // Reads the lines of a line-oriented kind (each line without its line end).
-DropFileResult ReadDropFileLines(DropFileKind kind, const std::vector<std::string>& lines);
+DropFileResult ReadDropFileLines(DropFileKind kind, const std::vector<std::string_view>& lines);
 
 // Reads the binary kind from the bytes at the start of the file.
 DropFileResult ReadPcboardRecord(std::string_view bytes);
 
 // Reads the lines of a DOOR32.SYS file; sets the line descriptor when the file names one.
-DropFileResult ReadDoor32Lines(const std::vector<std::string>& lines);
+DropFileResult ReadDoor32Lines(const std::vector<std::string_view>& lines);
 
 // Reads any kind from the file's bytes: the binary kind as a record, the others as lines.
 DropFileResult ReadDropFileBytes(DropFileKind kind, std::string_view bytes);

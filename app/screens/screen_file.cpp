@@ -24,12 +24,12 @@ void ShowScreenFile(PollApp& app, std::string_view name) {
     app.door.DoorStatusMessage("Screen file " + std::string(name) + " is missing");
     return;
   }
-  const std::vector<std::string> lines = TextFileLines(*bytes, LastLineCr::Kept);
+  const std::vector<std::string_view> lines = TextFileLines(*bytes, LastLineCr::Kept);
   if (lines.empty()) {
     app.door.DoorStatusMessage("Screen file " + std::string(name) + " is empty");
     return;
   }
-  for (const std::string& line : lines) app.door.DoorPrintLine(line);
+  for (const std::string_view line : lines) app.door.DoorPrintLine(line);
 }
 
 }  // namespace pollwright

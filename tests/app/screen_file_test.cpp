@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pollwright {
@@ -42,7 +43,8 @@ TEST(ScreenFileLinesTest, SplitsAsTheDoorSendsThem) {
        {}},
   };
   for (const SplitCase& c : cases) {
-    EXPECT_EQ(TextFileLines(c.bytes, LastLineCr::Kept), c.lines) << c.name;
+    const std::vector<std::string_view> lines = TextFileLines(c.bytes, LastLineCr::Kept);
+    EXPECT_EQ(Lines(lines.begin(), lines.end()), c.lines) << c.name;
   }
 }
 

@@ -51,7 +51,7 @@ TEST(Door32Reader, Fields) {
 }
 
 TEST(Door32Reader, ShortFileNamesNoDescriptor) {
-  const DropFileResult result = ReadDropFileLines(DropFileKind::Door32Sys, FirstLines(kDoor32, 8));
+  const DropFileResult result = ReadLines(DropFileKind::Door32Sys, FirstLines(kDoor32, 8));
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.lineDescriptor, std::nullopt);
 }

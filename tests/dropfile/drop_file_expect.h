@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,12 @@ inline Lines FirstLines(Lines lines, std::size_t count) {
   return lines;
 }
 
+// The reader of `kind` given `lines` as it is given a file's lines: views of each.
+inline DropFileResult ReadLines(DropFileKind kind, const Lines& lines) {
+  const std::vector<std::string_view> views(lines.begin(), lines.end());
+  return ReadDropFileLines(kind, views);
+}
+
 struct ReaderCase {
   const char* name;
   LineChanges changes;
@@ -51,7 +58,7 @@ inline void ExpectReaderCases(DropFileKind kind, const Lines& base,
                               const std::vector<ReaderCase>& cases) {
   for (const ReaderCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectFields(ReadDropFileLines(kind, WithChanges(base, c.changes)), c.expected, c.descriptor);
+    ExpectFields(ReadLines(kind, WithChanges(base, c.changes)), c.expected, c.descriptor);
   }
 }
 
@@ -75,7 +82,7 @@ inline void ExpectShortFiles(DropFileKind kind, const Lines& base,
                              const std::vector<ShortFileCase>& cases) {
   for (const ShortFileCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.lineCount) + " lines");
-    ExpectReadOrRefused(ReadDropFileLines(kind, FirstLines(base, c.lineCount)), c.error);
+    ExpectReadOrRefused(ReadLines(kind, FirstLines(base, c.lineCount)), c.error);
   }
 }
 
