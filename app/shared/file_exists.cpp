@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/shared/case_insensitive_path.h"
+#include "doorkit/devices/ascii_case.h"
 
 namespace pollwright {
 namespace {
@@ -30,34 +31,76 @@ bool IsOrdinaryFile(DIR* directory, const dirent& entry) {
 struct DirectoryCloser {
   void operator()(DIR* directory) const { closedir(directory); }
 };
+using DirectoryListing = std::unique_ptr<DIR, DirectoryCloser>;
+
+// The directory part of `path`, as a path's parent is taken: everything before the last
+// separator, without the separators that end it ("/" stays). Empty when there is none.
+std::string_view DirectoryPart(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {};
+  std::string_view directory = path.substr(0, slash + 1);
+  while (directory.size() > 1 && directory.back() == '/') directory.remove_suffix(1);
+  return directory;
+}
+
+// How a name is matched: a pattern with a wildcard (or the bracket or escape the matcher
+// reads) goes through fnmatch; a plain name is compared directly, case aside, as fnmatch
+// would compare it.
+class NameMatch {
+ public:
+  explicit NameMatch(std::string_view pattern)
+      : plain_(pattern.find_first_of("*?[\\") == std::string_view::npos), pattern_(pattern) {}
+
+  bool Matches(const char* name) const {
+    if (!plain_) return fnmatch(pattern_.c_str(), name, FNM_CASEFOLD | FNM_PERIOD) == 0;
+    for (const char wanted : pattern_) {
+      if (*name == '\0' || LowerAscii(*name) != LowerAscii(wanted)) return false;
+      ++name;
+    }
+    return *name == '\0';
+  }
+
+ private:
+  bool plain_;
+  std::string pattern_;
+};
+
+// The directory opened as spelt, or else as found without regard to case; `opened` is the
+// name it was opened by.
+DirectoryListing OpenDirectory(std::string_view spelt, std::string& opened) {
+  opened = spelt.empty() ? std::string(".") : std::string(spelt);
+  if (DirectoryListing listing{opendir(opened.c_str())}) return listing;
+  if (spelt.empty()) return nullptr;
+  const std::optional<fs::path> found = FindPathIgnoringCase(fs::path(opened));
+  if (!found || found->native() == opened) return nullptr;
+  opened = found->native();
+  return DirectoryListing{opendir(opened.c_str())};
+}
 
 }  // namespace
 
 std::optional<fs::path> FindOnlyFile(std::string_view path) {
   if (path.empty()) return std::nullopt;
-  const fs::path wanted{std::string(path)};
-  const std::string pattern = wanted.filename().string();
+  const std::string_view pattern = path.substr(path.rfind('/') + 1);
   if (pattern.empty()) return std::nullopt;
-
-  fs::path directory = wanted.parent_path();
-  if (!directory.empty()) {
-    std::optional<fs::path> found = FindPathIgnoringCase(directory);
-    if (!found) return std::nullopt;
-    directory = *found;
-  }
-  const std::unique_ptr<DIR, DirectoryCloser> listing(
-      opendir(directory.empty() ? "." : directory.c_str()));
+  const std::string_view directoryPart = DirectoryPart(path);
+  std::string directory;
+  const DirectoryListing listing = OpenDirectory(directoryPart, directory);
   if (!listing) return std::nullopt;
 
-  std::optional<fs::path> match;
+  const NameMatch match(pattern);
+  std::string found;
   while (const dirent* entry = readdir(listing.get())) {
-    if (fnmatch(pattern.c_str(), entry->d_name, FNM_CASEFOLD | FNM_PERIOD) != 0) continue;
+    if (!match.Matches(entry->d_name)) continue;
     if (!IsOrdinaryFile(listing.get(), *entry)) continue;
     // The first match, then one continued search: a second match means "not exactly one".
-    if (match) return std::nullopt;
-    match = (directory.empty() ? fs::path(".") : directory) / entry->d_name;
+    if (!found.empty()) return std::nullopt;
+    found.assign(directory);
+    if (found.back() != '/') found.push_back('/');
+    found.append(entry->d_name);
   }
-  return match;
+  if (found.empty()) return std::nullopt;
+  return fs::path(std::move(found));
 }
 
 int FEXIST(std::string_view path) { return FindOnlyFile(path) ? 1 : 0; }

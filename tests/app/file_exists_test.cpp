@@ -43,11 +43,25 @@ TEST_F(FileExistsTest, NamesExactlyOneOrdinaryFile) {
       {"Missing/door.sys", 0},   {"Node1/chain.txt", 0},  // a directory never matches
       {"Node1/.hidden.sys", 0},                           // nor does a hidden file
       {"Node1/*.sys", 1},                                 // the hidden one is not counted
+      {"Node1/door.sy", 0},      {"Node1/door.sysx", 0},  // a plain name matches whole
+      {"Node1/DOOR[.]SYS", 1},   {"Node1/DOOR\\.SYS", 1},  // brackets and escapes are read
+      {"Node1/DORINFO[12].DEF", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FEXIST(Path(c.path)), c.expected) << c.path;
   }
   EXPECT_EQ(FEXIST(""), 0);
+}
+
+// A plain name is compared without regard to case against every entry, so names that differ
+// only in case are two matches.
+TEST_F(FileExistsTest, NamesDifferingOnlyInCaseAreTwo) {
+  fs::create_directories(dir_ / "Twins");
+  Touch("Twins/door.sys");
+  Touch("Twins/DOOR.SYS");
+  EXPECT_EQ(FEXIST(Path("Twins/door.sys")), 0);
+  EXPECT_EQ(FEXIST(Path("Twins/Door.Sys")), 0);
+  EXPECT_EQ(FEXIST(Path("TWINS/DOOR.SYS")), 0);
 }
 
 // A link counts as what it leads to: a link to a file is an ordinary file, a link to a
