@@ -37,36 +37,53 @@ class ReadOnlyFile {
   int fd_;
 };
 
-// Whether `bytes` already hold every line the reader may look at.
-bool HoldsLines(std::string_view bytes, int lineCount) {
-  if (bytes.find(kEndOfText) != std::string_view::npos) return true;
-  return std::count(bytes.begin(), bytes.end(), '\n') >= lineCount;
+// How much of `bytes` holds every line a reader of `lineCount` lines may look at: through the
+// line end of the last of them, or up to a Ctrl-Z before it. Empty while more is needed.
+std::optional<std::size_t> LengthOfLines(std::string_view bytes, int lineCount) {
+  const std::size_t endOfText = bytes.find(kEndOfText);
+  const std::string_view text = bytes.substr(0, endOfText);
+  std::size_t length = 0;
+  for (int line = 0; line < lineCount; ++line) {
+    const std::size_t end = text.find('\n', length);
+    if (end == std::string_view::npos) {
+      if (endOfText != std::string_view::npos) return endOfText;
+      return std::nullopt;
+    }
+    length = end + 1;
+  }
+  return length;
 }
 
-bool HasEnough(DropFileKind kind, std::string_view bytes) {
-  if (kind == DropFileKind::Pcboard) return bytes.size() >= kPcboardRecordSize;
-  return HoldsLines(bytes, DropFileLineCount(kind));
+// How much of `bytes` the reader of `kind` uses, once they hold all of it.
+std::optional<std::size_t> NeededLength(DropFileKind kind, std::string_view bytes) {
+  if (kind != DropFileKind::Pcboard) return LengthOfLines(bytes, DropFileLineCount(kind));
+  if (bytes.size() < kPcboardRecordSize) return std::nullopt;
+  return kPcboardRecordSize;
 }
 
 std::string SystemReason() { return std::generic_category().message(errno); }
 
-// Reads from the start of the file until the reader has what it needs or the file ends;
-// false with `error` set when the system refuses.
-bool ReadNeeded(int fd, DropFileKind kind, std::string& bytes, std::string& error) {
-  char buffer[4096];
-  while (!HasEnough(kind, bytes) && bytes.size() < kReadLimit) {
-    const std::size_t want =
-        kind == DropFileKind::Pcboard ? kPcboardRecordSize - bytes.size() : sizeof buffer;
-    const ssize_t got = ::read(fd, buffer, want);
+// Reads from the start of the file until the reader has what it needs or the file ends, and
+// gives the part of `bytes` the reader uses; empty with `error` set when the system refuses.
+std::optional<std::string_view> ReadNeeded(int fd, DropFileKind kind, std::string& bytes,
+                                           std::string& error) {
+  constexpr std::size_t kChunk = 4096;
+  std::optional<std::size_t> needed = NeededLength(kind, bytes);
+  while (!needed && bytes.size() < kReadLimit) {
+    const std::size_t held = bytes.size();
+    const std::size_t want = kind == DropFileKind::Pcboard ? kPcboardRecordSize - held : kChunk;
+    bytes.resize(held + want);
+    const ssize_t got = ::read(fd, bytes.data() + held, want);
+    bytes.resize(held + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       error = "cannot be read: " + SystemReason();
-      return false;
+      return std::nullopt;
     }
-    if (got == 0) return true;
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    if (got == 0) break;
+    needed = NeededLength(kind, bytes);
   }
-  return true;
+  return std::string_view(bytes).substr(0, needed.value_or(bytes.size()));
 }
 
 DropFileResult Failure(const std::string& name, const std::string& reason) {
@@ -84,13 +101,15 @@ DropFileResult ReadDropFile(DropFileKind kind, const std::filesystem::path& path
 DropFileResult ReadFoundDropFile(DropFileKind kind, const std::filesystem::path& found,
                                  const std::string& name) {
   std::string bytes;
+  std::optional<std::string_view> needed;
   {
     ReadOnlyFile file(found);
     if (file.Descriptor() < 0) return Failure(name, "cannot be opened: " + SystemReason());
     std::string error;
-    if (!ReadNeeded(file.Descriptor(), kind, bytes, error)) return Failure(name, error);
+    needed = ReadNeeded(file.Descriptor(), kind, bytes, error);
+    if (!needed) return Failure(name, error);
   }
-  DropFileResult result = ReadDropFileBytes(kind, bytes);
+  DropFileResult result = ReadDropFileBytes(kind, *needed);
   if (!result.ok) result.error = name + " " + result.error;
   return result;
 }

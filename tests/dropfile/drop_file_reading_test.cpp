@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "drop_file_expect.h"
 
@@ -71,6 +72,23 @@ TEST_F(DropFileReadingTest, FileEndingEarlyNamesTheFileAndTheLine) {
   const fs::path record = dir_ / "NODE3" / "PCBOARD.SYS";
   EXPECT_EQ(ReadDropFile(DropFileKind::Pcboard, record).error,
             record.string() + " is 100 bytes long; bytes 85 to 109 (user name) are needed");
+}
+
+// A line longer than one read puts the lines the reader needs in a later read, and the lines
+// after the last one it needs are left unread without changing what it takes.
+TEST_F(DropFileReadingTest, LinesReadAcrossSeveralReads) {
+  const std::string lines1To10 =
+      "COM2:\r\n19200\r\n8\r\n1\r\n19200\r\nY\r\nY\r\nY\r\nY\r\nMary O'Brien\r\n";
+  const std::string lines12To18 = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n";
+  Write("node3/door.sys", lines1To10 + std::string(9000, 'x') + "\r\n" + lines12To18 +
+                              "45\r\nGR\r\n" + std::string(9000, 'y') + "\r\n");
+  ExpectFields(ReadDropFile(DropFileKind::DoorSys, dir_ / "NODE3" / "DOOR.SYS"),
+               {"Mary O'Brien", "19200 Baud", "2", "1", "45"});
+  // The last line the reader needs without its line end, at the very end of the file.
+  Write("node3/door.sys", lines1To10 + std::string(9000, 'x') + "\r\n" + lines12To18 +
+                              "45\r\nGR\r");
+  ExpectFields(ReadDropFile(DropFileKind::DoorSys, dir_ / "NODE3" / "DOOR.SYS"),
+               {"Mary O'Brien", "19200 Baud", "2", "1", "45"});
 }
 
 TEST_F(DropFileReadingTest, CtrlZEndsTheFile) {
