@@ -4,7 +4,8 @@
 #include <algorithm>
 
 namespace pollwright {
-TextScreen::TextScreen() { cells_.fill(Cell{}); }
+// Every cell starts as Cell's defaults (a space in attribute 7): nothing to fill again.
+TextScreen::TextScreen() = default;
 
 void TextScreen::WriteCells(int row, int column, std::string_view text, std::uint8_t attribute) {
   if (row < 1 || row > kRows) return;
