@@ -87,10 +87,14 @@ void TextScreen::FillRect(int top, int left, int bottom, int right, Cell cell) {
 }
 
 void TextScreen::Clear(std::uint8_t attribute) {
+  // Nothing has changed since the grid was left blank in this attribute with the cursor home.
+  if (generation_ == blankGeneration_ && attribute == blankAttribute_) return;
   cells_.fill(Cell{' ', attribute});
   visibleRow_ = 1;
   visibleColumn_ = 1;
   Touched(1, kRows);
+  blankGeneration_ = generation_;
+  blankAttribute_ = attribute;
 }
 
 std::string TextScreen::RowText(int row) const {

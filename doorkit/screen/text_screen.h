@@ -58,7 +58,8 @@ class TextScreen {
   // a reversed rectangle change nothing.
   void FillRect(int top, int left, int bottom, int right, Cell cell);
 
-  // Blanks the whole grid (all 25 rows) in `attribute` and homes the visible cursor.
+  // Blanks the whole grid (all 25 rows) in `attribute` and homes the visible cursor; a grid
+  // that is already so is left as it is (nothing changes, so the generation stays).
   void Clear(std::uint8_t attribute = 7);
 
   // Clamped to the grid; only a real move counts as a change.
@@ -106,6 +107,10 @@ class TextScreen {
 
   std::uint64_t generation_ = 0;
   std::array<std::uint64_t, kRows> rowGenerations_{};
+  // The generation at which the grid was last left all blank in `blankAttribute_` with the
+  // cursor home, as it starts and as Clear leaves it: every change moves the generation on.
+  std::uint64_t blankGeneration_ = 0;
+  std::uint8_t blankAttribute_ = Cell{}.attribute;
 };
 
 }  // namespace pollwright

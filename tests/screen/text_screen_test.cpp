@@ -115,6 +115,53 @@ TEST(TextScreen, ClearBlanksEveryRowAndHomesTheVisibleCursor) {
   EXPECT_EQ(screen.VisibleColumn(), 1);
 }
 
+// Whatever changed the grid after it was last blanked, a Clear blanks it again; only a grid
+// already blank in that attribute with the cursor home is left as it is.
+TEST(TextScreen, ClearAfterAnyChangeBlanksAgainAndAfterNoneChangesNothing) {
+  struct Case {
+    const char* what;
+    void (*change)(TextScreen&);
+  };
+  const Case cases[] = {
+      {"a written cell", [](TextScreen& s) { s.WriteCells(25, 80, "x", 7); }},
+      {"a set cell", [](TextScreen& s) { s.Set(1, 1, Cell{' ', 0x1F}); }},
+      {"cells written through the interpreter's row",
+       [](TextScreen& s) { s.CellsForWriting(12, 40)->character = 'y'; }},
+      {"a filled rectangle", [](TextScreen& s) { s.FillRect(3, 3, 4, 4, Cell{'#', 7}); }},
+      {"a scroll", [](TextScreen& s) { s.ScrollRect(1, 1, 25, 80, 1, true, 0x40); }},
+      {"a moved cursor", [](TextScreen& s) { s.SetVisibleCursor(2, 1); }},
+  };
+  for (const std::uint8_t attribute : {std::uint8_t{7}, std::uint8_t{0x1F}}) {
+    for (const Case& c : cases) {
+      TextScreen screen;
+      screen.Clear(attribute);
+      c.change(screen);
+      screen.Clear(attribute);
+      for (int row = 1; row <= TextScreen::kRows; ++row) {
+        for (int column = 1; column <= TextScreen::kColumns; ++column) {
+          ASSERT_EQ(screen.At(row, column), (Cell{' ', attribute}))
+              << c.what << " at " << row << "," << column;
+        }
+      }
+      EXPECT_EQ(screen.VisibleRow(), 1) << c.what;
+      EXPECT_EQ(screen.VisibleColumn(), 1) << c.what;
+    }
+  }
+  TextScreen screen;
+  const std::uint64_t fresh = screen.Generation();
+  screen.Clear();
+  EXPECT_EQ(screen.Generation(), fresh);
+  screen.Clear(0x1F);
+  const std::uint64_t blanked = screen.Generation();
+  EXPECT_GT(blanked, fresh);
+  EXPECT_EQ(screen.At(25, 80), (Cell{' ', 0x1F}));
+  screen.WriteCells(10, 1, "  ", 0x1F);  // what the cells hold already
+  screen.Clear(0x1F);
+  EXPECT_EQ(screen.Generation(), blanked);
+  screen.Clear();
+  EXPECT_EQ(screen.At(1, 1), (Cell{' ', 7}));
+}
+
 TEST(TextScreen, VisibleCursorIsClampedAndCountsOnlyRealMoves) {
   TextScreen screen;
   screen.SetVisibleCursor(30, 90);
