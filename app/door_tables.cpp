@@ -46,8 +46,8 @@ DoorText ComposeDoorText(const ProgramColours& c, const CallerFields& caller,
   t[TextEntry::StatusTitle] = centre(Joined({" ", kProductName}));
   t[TextEntry::PausedText] = " Paused   ";
   t[TextEntry::ShellNoticeText] = Joined({crlf, c.AnsiRed, "The Sysop has shelled to DOS..."});
-  t[TextEntry::ShellBannerText] = Joined(
-      {c.AnsiReset, "Sysop DOS Shell Function:", crlf, crlf, "Type EXIT to return to door"});
+  t[TextEntry::ShellBannerText] =
+      Joined({c.AnsiReset, "Sysop DOS Shell Function:", crlf, crlf, "Type EXIT to return to door"});
   t[TextEntry::ShellReturnText] = Joined(
       {c.AnsiBold, c.AnsiGreen, crlf, "The Sysop has Returned from DOS, Thanks for Waiting!"});
   t[TextEntry::LowTimeWarningText] =
