@@ -70,16 +70,18 @@ const OptionEntry* OptionFor(int code) {
   return nullptr;
 }
 
+using LongOptions = std::array<option, kOptions.size() + 1>;
+
 // getopt_long's table of the options, ending in the all-zero entry it stops at.
-constexpr std::array<option, kOptions.size() + 1> kLongOptions = [] {
-  std::array<option, kOptions.size() + 1> options{};
+LongOptions LongOptionsTable() {
+  LongOptions options{};
   for (std::size_t i = 0; i < kOptions.size(); ++i) {
     const OptionEntry& entry = kOptions[i];
     const int code = entry.shortName != 0 ? entry.shortName : kLongOnlyBase + static_cast<int>(i);
     options[i] = {entry.name, entry.reader ? required_argument : no_argument, nullptr, code};
   }
   return options;
-}();
+}
 
 // "-d/--drop-file" or "--line-fd": the option as the usage names it.
 std::string OptionName(const OptionEntry& entry) {
@@ -120,11 +122,12 @@ std::string RefusedOption(int code, const std::vector<char*>& argv) {
 // Runs getopt_long over the options; false with `fault` set at the first bad one.
 bool ReadOptions(std::vector<char*>& argv, CommandLine& result, GivenOptions& given,
                  std::string& fault) {
+  const LongOptions longOptions = LongOptionsTable();
   optind = 0;  // a fresh scan every time
   opterr = 0;
   const int argc = static_cast<int>(argv.size()) - 1;
   for (;;) {
-    const int code = getopt_long(argc, argv.data(), ":d:n:p:hV", kLongOptions.data(), nullptr);
+    const int code = getopt_long(argc, argv.data(), ":d:n:p:hV", longOptions.data(), nullptr);
     if (code == -1) return true;
     const OptionEntry* entry = OptionFor(code);
     fault =
