@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <string>
 
+#include "doorkit/screen/cell_row.h"
+
 namespace pollwright {
 namespace {
 
 constexpr int kStatusRow = 25;
 constexpr int kNameColumn = 2;
 constexpr int kTitleColumn = 1;
-const std::string kBlankRow(TextScreen::kColumns, ' ');
 
 }  // namespace
 
@@ -20,9 +21,10 @@ std::uint8_t Door::StatusAttribute() const {
 }
 
 void Door::WriteCentredRow(int row, std::string_view text, std::uint8_t attribute) {
-  screen_.WriteCells(row, 1, kBlankRow, attribute);
+  CellRow cells(attribute);
   const long long start = (TextScreen::kColumns - static_cast<long long>(text.size())) / 2;
-  screen_.WriteCells(row, static_cast<int>(std::max(start, 1LL)), text, attribute);
+  cells.Write(static_cast<int>(std::max(start, 1LL)), text);
+  cells.WriteOnto(screen_, row);
 }
 
 void Door::DoorStatusMessage(std::string_view text) {
@@ -36,23 +38,43 @@ void Door::DoorStatusMessage(std::string_view text, const DoorSettings& applicat
 
 void Door::ClearStatusRows() {
   if (settings_[SettingEntry::StatusLineOn] == 0) return;
+  const CellRow blank(StatusAttribute());
   for (int row = std::max(lastTextRow_ + 1, 1); row <= kStatusRow; ++row) {
-    screen_.WriteCells(row, 1, kBlankRow, StatusAttribute());
+    blank.WriteOnto(screen_, row);
   }
 }
 
-// The fixed fields; the minutes field is the next routine time check's.
+// The status rows blanked and the fixed fields written; the minutes field is the next routine
+// time check's. Each row is composed whole, as blanking it and writing its fields leave it,
+// and put on the screen once.
 void Door::DrawStatusFields() {
   if (settings_[SettingEntry::StatusLineOn] == 0) return;
-  ClearStatusRows();
   const std::uint8_t attribute = StatusAttribute();
-  screen_.WriteCells(kStatusRow, kNameColumn, text_[TextEntry::UserName], attribute);
+  const std::string& name = text_[TextEntry::UserName];
   const std::string& connection =
       LocalMode() ? text_[TextEntry::LocalModeText] : text_[TextEntry::BaudText];
-  screen_.WriteCells(kStatusRow, settings_[SettingEntry::StatusBaudColumn], connection, attribute);
-  if (lastTextRow_ < 24) {
-    screen_.WriteCells(lastTextRow_ + 1, kTitleColumn, text_[TextEntry::StatusTitle], attribute);
+  const int baudColumn = settings_[SettingEntry::StatusBaudColumn];
+  if (lastTextRow_ >= kStatusRow) {
+    // Row 25 belongs to the text area and is not blanked: the fields go over what it holds.
+    screen_.WriteCells(kStatusRow, kNameColumn, name, attribute);
+    screen_.WriteCells(kStatusRow, baudColumn, connection, attribute);
+    return;
   }
+  const CellRow blank(attribute);
+  const int titleRow = lastTextRow_ + 1;  // below a text area of 24 rows or more, none
+  for (int row = std::max(titleRow, 1); row < kStatusRow; ++row) {
+    if (row != titleRow) {
+      blank.WriteOnto(screen_, row);
+      continue;
+    }
+    CellRow title = blank;
+    title.Write(kTitleColumn, text_[TextEntry::StatusTitle]);
+    title.WriteOnto(screen_, row);
+  }
+  CellRow status = blank;
+  status.Write(kNameColumn, name);
+  status.Write(baudColumn, connection);
+  status.WriteOnto(screen_, kStatusRow);
 }
 
 }  // namespace pollwright

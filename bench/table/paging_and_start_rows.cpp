@@ -20,7 +20,7 @@ namespace {
 constexpr int kTopics = 32767;
 constexpr std::string_view kMore = "More?(Y/N)";
 constexpr std::string_view kListEnd = "Press a key...";
-constexpr int kStarts = 31;
+constexpr int kStarts = 101;
 
 void WriteFullTopicFile(const testing::DoorDirectory& directory) {
   std::ofstream topics(directory.Path() / "TOPICS.DAT", std::ios::binary);

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
       " us of processor time per key; ms of the door's processor time for the whole"
       " listing; us per count; MB/s of art; ms of processor time per Present (median of"
       " 400); ms of the door's processor time per call on a line; ms from fork to the last"
-      " title byte (median of 31).\n");
+      " title byte (median of 101).\n");
   for (const TableRow& row : rows) {
     if (!row.met) return 1;
   }

@@ -2,28 +2,66 @@
 #include "doorkit/screen/text_screen.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 namespace pollwright {
-TextScreen::TextScreen() { cells_.fill(Cell{}); }
+// Every cell starts as Cell's defaults (a space in attribute 7): nothing to fill again.
+TextScreen::TextScreen() = default;
+
+namespace {
+
+// The part of `text` that, written from `column`, falls inside columns 1 to 80 of a row: the
+// column of its first byte and its bytes (none when nothing of it does).
+struct PartInRow {
+  int first = 1;
+  std::string_view bytes;
+};
+
+PartInRow ClipToRow(int column, std::string_view text) {
+  const long long start = column;
+  const long long end = start + static_cast<long long>(text.size()) - 1;
+  const long long first = std::max<long long>(start, 1);
+  const long long last = std::min<long long>(end, TextScreen::kColumns);
+  if (first > last) return {};
+  return {static_cast<int>(first), text.substr(static_cast<std::size_t>(first - start),
+                                               static_cast<std::size_t>(last - first + 1))};
+}
+
+}  // namespace
 
 void TextScreen::WriteCells(int row, int column, std::string_view text, std::uint8_t attribute) {
   if (row < 1 || row > kRows) return;
-  const long long start = column;
-  const long long end = start + static_cast<long long>(text.size()) - 1;
-  const int first = static_cast<int>(std::max<long long>(start, 1));
-  const int last = static_cast<int>(std::min<long long>(end, kColumns));
-  if (first > last) return;
-  Cell* cell = &cells_[IndexOf(row, first)];
-  const char* byte = text.data() + (first - start);
+  const PartInRow part = ClipToRow(column, text);
+  const Cell* cell = &cells_[IndexOf(row, part.first)];
   // The status rows are rewritten with what they already hold on every time check: only a
   // real change counts as one for the display.
-  bool changed = false;
-  for (int c = first; c <= last; ++c) {
-    const Cell wanted{static_cast<std::uint8_t>(*byte++), attribute};
-    changed = changed || !(*cell == wanted);
-    *cell++ = wanted;
-  }
-  if (changed) Touched(row, row);
+  const bool same =
+      std::equal(part.bytes.begin(), part.bytes.end(), cell, [&](char byte, Cell held) {
+        return held == Cell{static_cast<std::uint8_t>(byte), attribute};
+      });
+  if (same) return;
+  WriteCellsInto(std::span<Cell, kColumns>(&cells_[IndexOf(row, 1)], kColumns), column, text,
+                 attribute);
+  Touched(row, row);
+}
+
+void TextScreen::WriteCellsInto(std::span<Cell, kColumns> cells, int column, std::string_view text,
+                                std::uint8_t attribute) {
+  const PartInRow part = ClipToRow(column, text);
+  Cell* cell = &cells[static_cast<std::size_t>(part.first - 1)];
+  for (const char byte : part.bytes) *cell++ = Cell{static_cast<std::uint8_t>(byte), attribute};
+}
+
+// Cells compare as their two bytes, so a whole row compares and copies as one block.
+static_assert(sizeof(Cell) == 2 && std::has_unique_object_representations_v<Cell>);
+
+void TextScreen::WriteRow(int row, const RowCells& cells) {
+  if (row < 1 || row > kRows) return;
+  Cell* start = &cells_[IndexOf(row, 1)];
+  if (std::memcmp(start, cells.data(), sizeof(RowCells)) == 0) return;
+  std::memcpy(start, cells.data(), sizeof(RowCells));
+  Touched(row, row);
 }
 
 bool TextScreen::ClipRect(int& top, int& left, int& bottom, int& right) {
@@ -86,10 +124,14 @@ void TextScreen::FillRect(int top, int left, int bottom, int right, Cell cell) {
 }
 
 void TextScreen::Clear(std::uint8_t attribute) {
+  // Nothing has changed since the grid was left blank in this attribute with the cursor home.
+  if (generation_ == blankGeneration_ && attribute == blankAttribute_) return;
   cells_.fill(Cell{' ', attribute});
   visibleRow_ = 1;
   visibleColumn_ = 1;
   Touched(1, kRows);
+  blankGeneration_ = generation_;
+  blankAttribute_ = attribute;
 }
 
 std::string TextScreen::RowText(int row) const {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,10 +38,19 @@ class TextScreen {
     Touched(row, row);
   }
 
+  // The cells of one row, column 1 first.
+  using RowCells = std::array<Cell, kColumns>;
+
   // Writes the bytes of `text` into consecutive cells of `row` from `column`, each with
   // `attribute`; bytes beyond column 80 are dropped. Every byte is a glyph: nothing is
   // interpreted. The cursor does not move.
   void WriteCells(int row, int column, std::string_view text, std::uint8_t attribute);
+  // WriteCells into the cells of one row held apart from the grid.
+  static void WriteCellsInto(std::span<Cell, kColumns> cells, int column, std::string_view text,
+                             std::uint8_t attribute);
+  // Replaces every cell of `row` with `cells`; the row counts as changed only when one of its
+  // cells does. Rows outside the grid are ignored.
+  void WriteRow(int row, const RowCells& cells);
   // The cells of `row` from `column` to the row's end, for the interpreter to write glyphs
   // into (it never writes past its window's last column); the row counts as changed.
   Cell* CellsForWriting(int row, int column) {
@@ -58,7 +68,8 @@ class TextScreen {
   // a reversed rectangle change nothing.
   void FillRect(int top, int left, int bottom, int right, Cell cell);
 
-  // Blanks the whole grid (all 25 rows) in `attribute` and homes the visible cursor.
+  // Blanks the whole grid (all 25 rows) in `attribute` and homes the visible cursor; a grid
+  // that is already so is left as it is (nothing changes, so the generation stays).
   void Clear(std::uint8_t attribute = 7);
 
   // Clamped to the grid; only a real move counts as a change.
@@ -106,6 +117,10 @@ class TextScreen {
 
   std::uint64_t generation_ = 0;
   std::array<std::uint64_t, kRows> rowGenerations_{};
+  // The generation at which the grid was last left all blank in `blankAttribute_` with the
+  // cursor home, as it starts and as Clear leaves it: every change moves the generation on.
+  std::uint64_t blankGeneration_ = 0;
+  std::uint8_t blankAttribute_ = Cell{}.attribute;
 };
 
 }  // namespace pollwright

@@ -1,6 +1,7 @@
 // The status area: centred status messages, clearing the status rows and the fixed fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "session_fixture.h"
@@ -79,6 +80,43 @@ TEST(DoorPollRedraw, DrawsTitleNameAndConnection) {
   EXPECT_EQ(s.RowFrom(25, 1).substr(0, 10), " Jane Doe ");
   EXPECT_EQ(s.RowFrom(25, 42).substr(0, 16), "38400 (Fossil)  ");
   EXPECT_EQ(s.screen.At(25, 60).attribute, 27);
+}
+
+// `text` written over `row` from `column`, clipped at the row's end.
+std::string Over(std::string row, int column, const std::string& text) {
+  const std::size_t at = static_cast<std::size_t>(column - 1);
+  row.replace(at, std::min(text.size(), row.size() - at), text, 0, row.size() - at);
+  return row;
+}
+
+// Every row below the text area is blanked in the status attribute, the title goes on the
+// first of them (when that is above row 25), and the name and connection on row 25, which a
+// text area reaching it keeps as it is under them.
+TEST(DoorPollRedraw, BlanksTheRowsBelowTheTextAreaUnderTheFields) {
+  for (const std::int16_t lastTextRow : {std::int16_t{0}, std::int16_t{10}, std::int16_t{22},
+                                         std::int16_t{23}, std::int16_t{24}, std::int16_t{25}}) {
+    KitSession s;
+    s.settings[SettingEntry::TextAreaRows] = lastTextRow;
+    ASSERT_EQ(s.Start(), std::nullopt);
+    for (int row = 1; row <= 25; ++row) s.screen.WriteCells(row, 1, std::string(80, 'X'), 7);
+    s.door.DoorPoll(1);
+    const DoorText& texts = s.door.KitText();
+    for (int row = 1; row <= 25; ++row) {
+      const bool blanked = row > lastTextRow;
+      std::string expected(80, blanked ? ' ' : 'X');
+      if (row == lastTextRow + 1 && row < 25)
+        expected = Over(expected, 1, texts[TextEntry::StatusTitle]);
+      if (row == 25) {
+        expected = Over(expected, 2, texts[TextEntry::UserName]);
+        expected = Over(expected, 42, texts[TextEntry::LocalModeText]);
+      }
+      EXPECT_EQ(s.screen.RowText(row), expected)
+          << "last text row " << lastTextRow << ", row " << row;
+      EXPECT_EQ(s.screen.At(row, 80).attribute, blanked ? 27 : 7)
+          << "last text row " << lastTextRow << ", row " << row;
+    }
+    EXPECT_EQ(s.screen.At(25, 3).attribute, 27) << lastTextRow;
+  }
 }
 
 TEST(DoorPollRedraw, LocalSessionShowsLocalModeAndNoTitleBelowARow24TextArea) {
