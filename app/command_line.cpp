@@ -8,7 +8,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
-#include <set>
+#include <utility>
 
 #include "app/setting_values.h"
 
@@ -45,6 +45,23 @@ constexpr std::string_view kVariablePrefix = "POLLWRIGHT_";
 constexpr std::string_view kRuntimeVariable = "XDG_RUNTIME_DIR";
 constexpr std::string_view kComVariablePrefix = "POLLWRIGHT_COM";
 
+// The place of the option named `name` in kOptions.
+constexpr std::size_t OptionIndex(std::string_view name) {
+  std::size_t index = 0;
+  while (kOptions.at(index).name != name) ++index;
+  return index;
+}
+
+constexpr std::size_t kDropFileOption = OptionIndex("drop-file");
+constexpr std::size_t kNodeOption = OptionIndex("node");
+
+// Which options the command line gave, by their place in kOptions: their variables are not read.
+using GivenOptions = std::array<bool, kOptions.size()>;
+
+std::size_t IndexOf(const OptionEntry& entry) {
+  return static_cast<std::size_t>(&entry - kOptions.data());
+}
+
 const OptionEntry* OptionFor(int code) {
   if (code >= kLongOnlyBase) return &kOptions.at(static_cast<std::size_t>(code - kLongOnlyBase));
   for (const OptionEntry& entry : kOptions) {
@@ -53,14 +70,16 @@ const OptionEntry* OptionFor(int code) {
   return nullptr;
 }
 
-std::vector<option> LongOptions() {
-  std::vector<option> options;
+using LongOptions = std::array<option, kOptions.size() + 1>;
+
+// getopt_long's table of the options, ending in the all-zero entry it stops at.
+LongOptions LongOptionsTable() {
+  LongOptions options{};
   for (std::size_t i = 0; i < kOptions.size(); ++i) {
     const OptionEntry& entry = kOptions[i];
     const int code = entry.shortName != 0 ? entry.shortName : kLongOnlyBase + static_cast<int>(i);
-    options.push_back({entry.name, entry.reader ? required_argument : no_argument, nullptr, code});
+    options[i] = {entry.name, entry.reader ? required_argument : no_argument, nullptr, code};
   }
-  options.push_back({nullptr, 0, nullptr, 0});
   return options;
 }
 
@@ -78,17 +97,16 @@ CommandLine Bad(std::string error) {
   return result;
 }
 
-// Reads one option; the option's long name goes into `given` so its variable is not read.
+// Reads one option; it is marked in `given` so its variable is not read.
 std::string ApplyOption(const OptionEntry& entry, const char* value, CommandLine& result,
-                        std::set<std::string>& given) {
-  given.insert(entry.name);
+                        GivenOptions& given) {
+  given[IndexOf(entry)] = true;
   if (std::string_view(entry.name) == "help") result.action = ProgramAction::Help;
   if (std::string_view(entry.name) == "version") result.action = ProgramAction::Version;
   if (std::string_view(entry.name) == "telnet") result.settings.telnet = true;
   if (entry.reader == nullptr) return {};
-  const std::string name = OptionName(entry);
   const std::string fault = entry.reader(value, "--" + std::string(entry.name), result.settings);
-  return fault.empty() ? fault : name + ": " + fault;
+  return fault.empty() ? fault : OptionName(entry) + ": " + fault;
 }
 
 // The fault of an option getopt_long refused: unknown, or its value missing.
@@ -102,9 +120,9 @@ std::string RefusedOption(int code, const std::vector<char*>& argv) {
 }
 
 // Runs getopt_long over the options; false with `fault` set at the first bad one.
-bool ReadOptions(std::vector<char*>& argv, CommandLine& result, std::set<std::string>& given,
+bool ReadOptions(std::vector<char*>& argv, CommandLine& result, GivenOptions& given,
                  std::string& fault) {
-  const std::vector<option> longOptions = LongOptions();
+  const LongOptions longOptions = LongOptionsTable();
   optind = 0;  // a fresh scan every time
   opterr = 0;
   const int argc = static_cast<int>(argv.size()) - 1;
@@ -125,7 +143,7 @@ bool IsDecimal(std::string_view text) {
 
 // The BBS's NODE and SOCKET; the node unless -n/--node gave it.
 std::string ReadHostArguments(std::string_view node, std::string_view socket, CommandLine& result,
-                              const std::set<std::string>& given) {
+                              const GivenOptions& given) {
   LaunchSettings host;
   std::string fault = ReadNodeValue(node, "NODE", host);
   if (!fault.empty()) return "the BBS's NODE argument: " + fault;
@@ -135,17 +153,17 @@ std::string ReadHostArguments(std::string_view node, std::string_view socket, Co
   if (error != std::errc() || stop != socket.data() + socket.size()) {
     return "the BBS's SOCKET argument: \"" + std::string(socket) + "\" is not a descriptor number";
   }
-  if (!given.contains("node")) result.settings.node = host.node;
+  if (!given[kNodeOption]) result.settings.node = host.node;
   result.settings.host = HostArguments{*host.node, descriptor};
   return {};
 }
 
 std::string ReadDropFileArgument(std::string_view written, CommandLine& result,
-                                 std::set<std::string>& given) {
-  if (given.contains("drop-file")) {
+                                 GivenOptions& given) {
+  if (given[kDropFileOption]) {
     return std::string(written) + ": the drop file is already given by -d/--drop-file";
   }
-  given.insert("drop-file");
+  given[kDropFileOption] = true;
   const std::string fault = ReadDropFileValue(written, "the drop-file argument", result.settings);
   return fault.empty() ? fault : "the drop-file argument: " + fault;
 }
@@ -153,7 +171,7 @@ std::string ReadDropFileArgument(std::string_view written, CommandLine& result,
 // The arguments after the options, `[DROPFILE] [NODE SOCKET]`: two numbers at the end are
 // what a BBS appends to a door's command; one argument alone is always the drop file.
 std::string ReadArguments(const std::vector<char*>& argv, CommandLine& result,
-                          std::set<std::string>& given) {
+                          GivenOptions& given) {
   std::vector<std::string_view> rest(argv.begin() + optind, argv.end() - 1);
   const std::size_t count = rest.size();
   if (count >= 2 && IsDecimal(rest[count - 2]) && IsDecimal(rest[count - 1])) {
@@ -190,15 +208,18 @@ void ReadComVariables(const Environment& environment, LaunchSettings& settings) 
     const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
     if (digits.empty() || error != std::errc() || stop != digits.data() + digits.size()) continue;
     if (port < 1 || settings.comDevices.contains(port)) continue;
-    settings.comDevices[port] = GivenText{value, name + "=" + value};
+    std::string origin;
+    origin.reserve(name.size() + 1 + value.size());
+    origin.append(name).append(1, '=').append(value);
+    settings.comDevices[port] = GivenText{std::string(value), std::move(origin)};
   }
 }
 
 // Every variable whose option was not given; a variable set to nothing counts as not set.
-std::string ReadVariables(const Environment& environment, const std::set<std::string>& given,
+std::string ReadVariables(const Environment& environment, const GivenOptions& given,
                           LaunchSettings& settings) {
   for (const OptionEntry& entry : kOptions) {
-    if (entry.variable == nullptr || given.contains(entry.name)) continue;
+    if (entry.variable == nullptr || given[IndexOf(entry)]) continue;
     const auto found = environment.find(entry.variable);
     if (found == environment.end() || found->second.empty()) continue;
     const std::string fault = entry.reader != nullptr
@@ -220,6 +241,34 @@ std::optional<ProgramAction> SysopCommand(std::string_view name) {
   return std::nullopt;
 }
 
+// Everything the command line and the environment say, into `result`; empty, or the first
+// fault found.
+std::string ReadInto(std::string_view program, const std::vector<std::string>& arguments,
+                     const Environment& environment, CommandLine& result) {
+  GivenOptions given{};
+  if (!arguments.empty()) {
+    if (const std::optional<ProgramAction> command = SysopCommand(arguments.front())) {
+      result.action = *command;
+      result.arguments.assign(arguments.begin() + 1, arguments.end());
+      return ReadVariables(environment, given, result.settings);
+    }
+  }
+  // getopt_long reorders the pointers, and never writes into the texts they point to.
+  char programName[] = "pollwright";
+  std::vector<char*> argv;
+  argv.reserve(arguments.size() + 2);
+  argv.push_back(programName);
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  std::string fault;
+  if (!ReadOptions(argv, result, given, fault)) return fault;
+  if (result.action != ProgramAction::RunDoor) return {};
+  fault = ReadArguments(argv, result, given);
+  if (fault.empty()) fault = ReadVariables(environment, given, result.settings);
+  if (fault.empty()) fault = ReadProgramDirectory(program, result.settings);
+  return fault;
+}
+
 }  // namespace
 
 Environment ReadEnvironment() {
@@ -238,27 +287,10 @@ Environment ReadEnvironment() {
 CommandLine ReadCommandLine(std::string_view program, const std::vector<std::string>& arguments,
                             const Environment& environment) {
   CommandLine result;
-  std::set<std::string> given;
-  if (!arguments.empty()) {
-    if (const std::optional<ProgramAction> command = SysopCommand(arguments.front())) {
-      result.action = *command;
-      result.arguments.assign(arguments.begin() + 1, arguments.end());
-      const std::string fault = ReadVariables(environment, given, result.settings);
-      return fault.empty() ? result : Bad(fault);
-    }
-  }
-  std::vector<std::string> copies = arguments;
-  copies.insert(copies.begin(), "pollwright");
-  std::vector<char*> argv;
-  for (std::string& copy : copies) argv.push_back(copy.data());
-  argv.push_back(nullptr);
-  std::string fault;
-  if (!ReadOptions(argv, result, given, fault)) return Bad(fault);
-  if (result.action != ProgramAction::RunDoor) return result;
-  fault = ReadArguments(argv, result, given);
-  if (fault.empty()) fault = ReadVariables(environment, given, result.settings);
-  if (fault.empty()) fault = ReadProgramDirectory(program, result.settings);
-  return fault.empty() ? result : Bad(fault);
+  std::string fault = ReadInto(program, arguments, environment, result);
+  // A bad command line gives nothing but what is wrong with it.
+  if (!fault.empty()) result = Bad(std::move(fault));
+  return result;
 }
 
 }  // namespace pollwright

@@ -15,8 +15,9 @@
 namespace pollwright {
 
 // The door's part of the process environment, read once: variable name to value for every
-// POLLWRIGHT_ variable and XDG_RUNTIME_DIR; the rest is never looked at.
-using Environment = std::map<std::string, std::string, std::less<>>;
+// POLLWRIGHT_ variable and XDG_RUNTIME_DIR; the rest is never looked at. The texts are those
+// of the process environment itself, which the door never changes.
+using Environment = std::map<std::string_view, std::string_view, std::less<>>;
 Environment ReadEnvironment();
 
 enum class ProgramAction { RunDoor, Help, Version, BadCommandLine, Watch, Nodes, Poll };

@@ -4,6 +4,7 @@
 // the kit session, then the rest of the start-up.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.h"
@@ -43,19 +44,18 @@ int RunConsoleTool(const pollwright::CommandLine& line, bool watch) {
 
 [[noreturn]] void RunDoorProgram(const LaunchSettings& settings) {
   const pollwright::StartUpReading reading = pollwright::ReadStartUp(settings);
-  const pollwright::LaunchDevices chosen = reading.ok
-                                               ? pollwright::ChooseDevices(settings, reading.line)
-                                               : pollwright::DevicesForStop(settings);
+  pollwright::LaunchDevices chosen = reading.ok ? pollwright::ChooseDevices(settings, reading.line)
+                                                : pollwright::DevicesForStop(settings);
   pollwright::TextScreen screen;
   pollwright::LocalScreen localScreen(screen);  // starts as LocalScreenInit leaves it
-  pollwright::LinuxPlatform devices(chosen.line, chosen.console, chosen.shellAllowed,
+  pollwright::LinuxPlatform devices(std::move(chosen.line), chosen.console, chosen.shellAllowed,
                                     ConsolePlaceOf(pollwright::SocketPlaceOf(settings)), stderr);
   if (!devices.ConsoleError().empty()) {
     std::fprintf(stderr, "%s (running without a console)\n", devices.ConsoleError().c_str());
   }
   if (!reading.ok) {
-    pollwright::StopBeforeSession(devices.platform(), screen, stderr, reading.error,
-                                  reading.detail, reading.exitCode);
+    pollwright::StopBeforeSession(devices.platform(), screen, stderr, reading.error, reading.detail,
+                                  reading.exitCode);
   }
   pollwright::Door door(devices.platform(), screen, localScreen);
   pollwright::RunDoor(door, reading, settings, stderr);

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/door_directory.h"
 #include "app/door_tables.h"
@@ -39,17 +41,30 @@ StartUpReading Stop(std::string error, std::string detail, int exitCode) {
   return reading;
 }
 
-// Whether `found` is the file the last part of `written` names, rather than one that a
-// wildcard in it matched.
-bool NamesFile(const std::string& written, const std::filesystem::path& found) {
-  return UpperCaseAscii(found.filename().string()) ==
-         UpperCaseAscii(std::filesystem::path(written).filename().string());
+// What follows the last '/' of a path: its file name.
+std::string_view FileNameOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-// The caller from the drop file `config.DropFilePath` (upper case, not empty); `written` is
-// the path as the sysop wrote it.
-StartUpReading ReadCaller(const LaunchSettings& settings, const PollConfig& config,
-                          const std::string& written) {
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  }
+  return true;
+}
+
+// Whether `found` is the file the last part of `written` names, rather than one that a
+// wildcard in it matched.
+bool NamesFile(std::string_view written, const std::filesystem::path& found) {
+  return SameIgnoringAsciiCase(FileNameOf(found.native()), FileNameOf(written));
+}
+
+// The caller from the drop file `config.DropFilePath` (upper case, not empty), which
+// `config.DropFilePathAsWritten` gives as the sysop wrote it.
+StartUpReading ReadCaller(const LaunchSettings& settings, PollConfig config) {
+  const std::string& written = config.DropFilePathAsWritten;
   // Looked for once, by the path as written: case is ignored either way, and directories that
   // exist as spelt are taken without listing them.
   const std::optional<std::filesystem::path> only = FindOnlyFile(written);
@@ -66,7 +81,7 @@ StartUpReading ReadCaller(const LaunchSettings& settings, const PollConfig& conf
 
   StartUpReading reading;
   reading.ok = true;
-  reading.config = config;
+  reading.config = std::move(config);
   reading.line = DropFileLine{true, 0, read.lineDescriptor};
   // BBS software that runs doors on a connection it names often writes port 0: the caller
   // on that connection is served as port 1.
@@ -95,11 +110,11 @@ StartUpReading ReadStartUp(const LaunchSettings& settings) {
   }
   // A configuration without a drop file is a local session with its default caller.
   if (!config.config.DropFilePath.empty()) {
-    return ReadCaller(settings, config.config, config.config.DropFilePathAsWritten);
+    return ReadCaller(settings, std::move(config.config));
   }
   StartUpReading reading;
   reading.ok = true;
-  reading.config = config.config;
+  reading.config = std::move(config.config);
   reading.caller = LocalModeDefaults();
   return reading;
 }
@@ -125,23 +140,23 @@ void RunDoor(Door& door, const StartUpReading& reading, const LaunchSettings& se
   CallerFields caller = reading.caller;
   caller.UserName = CapitalizeName(caller.UserName);
   PollApp app{door, ProgramColours{}, CapitalizeName(reading.config.TitleName),
-              reading.config.TitleLine, caller};
+              reading.config.TitleLine, std::move(caller)};
   if (!settings.doorDirectory.empty()) app.directory = settings.doorDirectory;
   const DoorText texts = ComposeDoorText(
-      app.colours, caller, [&door](std::string_view text) { return door.DoorCentre(text); });
+      app.colours, app.caller, [&door](std::string_view text) { return door.DoorCentre(text); });
   const DoorSettings doorSettings = ComposeDoorSettings();
 
   // The sysop sees what runs while the line is being opened.
   door.DoorStatusMessage(kProductName, doorSettings);
 
   // A door directory the session cannot write into is told, and the call goes on.
-  const std::string unwritable = UnwritableDirectoryMessage(app.directory);
+  std::string unwritable = UnwritableDirectoryMessage(app.directory);
   if (!unwritable.empty()) std::fprintf(errors, "%s\n", unwritable.c_str());
   door.DoorInit(texts, doorSettings, LineBackEnd::Driver);
-  app.startUpNotice = unwritable;
+  app.startUpNotice = std::move(unwritable);
 
   // The screens are drawn in ANSI: callers without it are told so and returned to the BBS.
-  if (TextToInteger(caller.GraphicsFlag) == 0) {
+  if (TextToInteger(app.caller.GraphicsFlag) == 0) {
     door.DoorCls();
     door.DoorPrintLine("Sorry, ANSI only...");
     door.DoorPrintLine("");

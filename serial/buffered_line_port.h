@@ -93,8 +93,9 @@ class BufferedLinePort : public LinePort {
   bool lookDue_ = true;
   std::chrono::steady_clock::time_point lastLook_{};
   ReceiveBuffer received_;
-  // The bytes queued for the caller, the first `queued_` of the buffer.
-  std::array<char, kOutputCapacity> output_{};
+  // The bytes queued for the caller, the first `queued_` of the buffer (the rest is never read,
+  // so it is not cleared beforehand).
+  std::array<char, kOutputCapacity> output_;
   std::size_t queued_ = 0;
   // The queued bytes and the framing's answers joined, for a write-out that has both.
   std::string joined_;

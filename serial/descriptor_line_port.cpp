@@ -25,13 +25,6 @@ bool ParseNumber(std::string_view text, int& number) {
 
 std::string DescriptorName(int fd) { return "descriptor " + std::to_string(fd); }
 
-bool SameTerminal(int a, int b) {
-  struct stat first {};
-  struct stat second {};
-  if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
-  return first.st_rdev == second.st_rdev;
-}
-
 }  // namespace
 
 std::optional<LineDescriptors> ParseLineDescriptors(std::string_view text) {
@@ -68,7 +61,11 @@ bool DescriptorLinePort::Inspect(Found& found, bool forReading, std::string& err
   }
   if (!CheckAccess(found, forReading, error)) return false;
   struct stat status {};
-  found.socket = fstat(found.fd, &status) == 0 && S_ISSOCK(status.st_mode);
+  found.looked = fstat(found.fd, &status) == 0;
+  found.socket = found.looked && S_ISSOCK(status.st_mode);
+  found.device = found.looked ? status.st_rdev : 0;
+  // Every terminal is a character device; one that could not be looked at is asked.
+  found.mayBeTerminal = !found.looked || S_ISCHR(status.st_mode);
   return true;
 }
 
@@ -94,17 +91,30 @@ DescriptorLinePort::DescriptorLinePort(const Found& readFound, const Found& writ
 
 DescriptorLinePort::~DescriptorLinePort() { Close(); }
 
+bool DescriptorLinePort::IsTerminal(const Found& found) {
+  return found.mayBeTerminal && isatty(found.fd);
+}
+
+bool DescriptorLinePort::SameTerminal(const Found& first, const Found& second) {
+  return first.looked && second.looked && first.device == second.device;
+}
+
 void DescriptorLinePort::TakeOver() {
   for (const Found* found : {&readFound_, &writeFound_}) {
     if (found == &writeFound_ && SameDescriptor()) break;
-    fcntl(found->fd, F_SETFL, found->statusFlags | O_NONBLOCK);
+    // A flag the descriptor was found with is not set again.
+    if ((found->statusFlags & O_NONBLOCK) == 0) {
+      fcntl(found->fd, F_SETFL, found->statusFlags | O_NONBLOCK);
+    }
     // The standard streams are the business of whoever starts the sysop's shell; any other
     // descriptor of the line must not reach it.
-    if (found->fd > STDERR_FILENO) fcntl(found->fd, F_SETFD, found->descriptorFlags | FD_CLOEXEC);
+    if (found->fd > STDERR_FILENO && (found->descriptorFlags & FD_CLOEXEC) == 0) {
+      fcntl(found->fd, F_SETFD, found->descriptorFlags | FD_CLOEXEC);
+    }
   }
-  if (isatty(readFound_.fd)) readTerminal_.Enter(readFound_.fd, false);
-  if (SameDescriptor() || !isatty(writeFound_.fd)) return;
-  if (readTerminal_.Active() && SameTerminal(readFound_.fd, writeFound_.fd)) return;
+  if (IsTerminal(readFound_)) readTerminal_.Enter(readFound_.fd, false);
+  if (SameDescriptor() || !IsTerminal(writeFound_)) return;
+  if (readTerminal_.Active() && SameTerminal(readFound_, writeFound_)) return;
   writeTerminal_.Enter(writeFound_.fd, false);
 }
 

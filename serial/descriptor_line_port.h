@@ -5,6 +5,8 @@
 // the BBS (one the door opened itself, it closes).
 #pragma once
 
+#include <sys/types.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,7 +55,10 @@ class DescriptorLinePort final : public BufferedLinePort {
     int fd = -1;
     int statusFlags = 0;
     int descriptorFlags = 0;
+    bool looked = false;  // its file's type and device are known (below)
     bool socket = false;
+    bool mayBeTerminal = false;
+    dev_t device = 0;  // the device a terminal is
   };
   DescriptorLinePort(const Found& readFound, const Found& writeFound, LineOwner owner);
   // Checks that `found.fd` is open the way the line needs it and notes what the door will
@@ -61,6 +66,9 @@ class DescriptorLinePort final : public BufferedLinePort {
   static bool Inspect(Found& found, bool forReading, std::string& error);
   // Whether the flags `found` holds let the line read (or write) through it.
   static bool CheckAccess(const Found& found, bool forReading, std::string& error);
+  static bool IsTerminal(const Found& found);
+  // Two descriptors of terminals on one device.
+  static bool SameTerminal(const Found& first, const Found& second);
   // Non-blocking, kept from the sysop's shell, a terminal in raw mode.
   void TakeOver();
   bool SameDescriptor() const { return readFound_.fd == writeFound_.fd; }

@@ -28,7 +28,8 @@ class ReceiveBuffer {
   void Clear();
 
  private:
-  std::array<std::uint8_t, kCapacity> bytes_{};
+  // Only the `count_` bytes from `head_` on are ever read, so the ring is not cleared first.
+  std::array<std::uint8_t, kCapacity> bytes_;
   std::size_t head_ = 0;   // index of the oldest byte
   std::size_t count_ = 0;  // bytes held
   bool afterCr_ = false;   // the last byte that arrived was a CR

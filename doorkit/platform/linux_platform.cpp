@@ -6,9 +6,10 @@
 namespace pollwright {
 
 LinuxPlatform::LinuxPlatform(LineChoice line, const ConsoleRequest& console, bool shellAllowed,
-                             const ConsolePlace& place, std::FILE* notices)
+                             ConsolePlace place, std::FILE* notices)
     : console_(OpenConsole(console, line, consoleError_)),
-      firstWait_(waiter_, [this, place, notices] { OfferSocket(place, notices); }),
+      firstWait_(waiter_,
+                 [this, place = std::move(place), notices] { OfferSocket(place, notices); }),
       shell_([this] { return console_->Descriptor(); }, shellAllowed),
       hub_(*console_, shell_, nullptr),
       lines_(std::move(line)),

@@ -32,7 +32,7 @@ class LinuxPlatform {
   // why none is offered, if so, goes to `notices`. `shellAllowed`: the sysop chose that
   // console, so the shell may run on it (a watcher is always chosen).
   LinuxPlatform(LineChoice line, const ConsoleRequest& console, bool shellAllowed,
-                const ConsolePlace& place, std::FILE* notices);
+                ConsolePlace place, std::FILE* notices);
   ~LinuxPlatform();  // hands the console terminal back
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;

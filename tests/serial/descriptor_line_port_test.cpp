@@ -96,6 +96,51 @@ TEST(DescriptorLine, TwoDescriptorsOfOneTerminalArePutBackAsFound) {
   close(out);
 }
 
+TEST(DescriptorLine, ReadingAndWritingOnTwoTerminalsPutBothInRawModeAndBack) {
+  PseudoTerminal reading;
+  PseudoTerminal writing;
+  const int in = dup(reading.HoldSlave());
+  const int out = dup(writing.HoldSlave());
+  const termios cooked = CookedSettings();
+  ASSERT_EQ(tcsetattr(in, TCSANOW, &cooked), 0);
+  ASSERT_EQ(tcsetattr(out, TCSANOW, &cooked), 0);
+  const termios foundIn = SettingsOf(in);
+  const termios foundOut = SettingsOf(out);
+
+  std::string error;
+  auto port = DescriptorLinePort::Open({in, out}, error);
+  ASSERT_NE(port, nullptr) << error;
+  ExpectRaw(SettingsOf(in));
+  ExpectRaw(SettingsOf(out));
+  port->SendText("\n");
+  port->Flush();
+  EXPECT_EQ(ReadFromFd(writing.Master(), 1), "\n") << "no CR added on the writing terminal";
+  port->Close();
+  ExpectSameSettings(SettingsOf(in), foundIn);
+  ExpectSameSettings(SettingsOf(out), foundOut);
+  close(in);
+  close(out);
+}
+
+// A BBS that hands over its socket already non-blocking and closed on exec gets it back so.
+TEST(DescriptorLine, FlagsTheLineWasFoundWithStayAtClose) {
+  std::array<int, 2> ends{};
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends.data()), 0);
+  const int statusFlags = fcntl(ends[0], F_GETFL);
+  std::string error;
+  auto port = DescriptorLinePort::Open({ends[0], ends[0]}, error);
+  ASSERT_NE(port, nullptr) << error;
+  EXPECT_FALSE(port->DataWaiting()) << "an empty line does not block";
+  WriteToFd(ends[1], "x");
+  port->InputMayHaveArrived();
+  EXPECT_TRUE(port->DataWaiting());
+  port->Close();
+  EXPECT_EQ(fcntl(ends[0], F_GETFL), statusFlags);
+  EXPECT_NE(fcntl(ends[0], F_GETFD) & FD_CLOEXEC, 0);
+  close(ends[0]);
+  close(ends[1]);
+}
+
 TEST(DescriptorLine, SocketIsLeftOpenAndBlockingAgainAtClose) {
   std::array<int, 2> ends{};
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends.data()), 0);
