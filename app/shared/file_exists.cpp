@@ -2,15 +2,14 @@
 // is the only one.
 #include "app/shared/file_exists.h"
 
-#include <dirent.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "app/shared/case_insensitive_path.h"
+#include "app/shared/directory_entries.h"
 #include "doorkit/devices/ascii_case.h"
 
 namespace pollwright {
@@ -20,18 +19,13 @@ namespace fs = std::filesystem;
 
 // An entry that is, or links to, a regular file; the type the listing gives is taken when it
 // is certain, or else the file is looked at.
-bool IsOrdinaryFile(DIR* directory, const dirent& entry) {
+bool IsOrdinaryFile(const DirectoryEntries& directory, const dirent64& entry) {
   if (entry.d_name[0] == '.') return false;
   if (entry.d_type == DT_REG) return true;
   if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
   struct stat status {};
-  return fstatat(dirfd(directory), entry.d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
+  return fstatat(directory.Descriptor(), entry.d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
 }
-
-struct DirectoryCloser {
-  void operator()(DIR* directory) const { closedir(directory); }
-};
-using DirectoryListing = std::unique_ptr<DIR, DirectoryCloser>;
 
 // The directory part of `path`, as a path's parent is taken: everything before the last
 // separator, without the separators that end it ("/" stays). Empty when there is none.
@@ -65,16 +59,16 @@ class NameMatch {
   std::string pattern_;
 };
 
-// The directory opened as spelt, or else as found without regard to case; `opened` is the
+// Opens the directory as spelt, or else as found without regard to case; `opened` is the
 // name it was opened by.
-DirectoryListing OpenDirectory(std::string_view spelt, std::string& opened) {
+bool OpenDirectory(std::string_view spelt, DirectoryEntries& listing, std::string& opened) {
   opened = spelt.empty() ? std::string(".") : std::string(spelt);
-  if (DirectoryListing listing{opendir(opened.c_str())}) return listing;
-  if (spelt.empty()) return nullptr;
+  if (listing.Open(opened)) return true;
+  if (spelt.empty()) return false;
   const std::optional<fs::path> found = FindPathIgnoringCase(fs::path(opened));
-  if (!found || found->native() == opened) return nullptr;
+  if (!found || found->native() == opened) return false;
   opened = found->native();
-  return DirectoryListing{opendir(opened.c_str())};
+  return listing.Open(opened);
 }
 
 }  // namespace
@@ -85,14 +79,14 @@ std::optional<fs::path> FindOnlyFile(std::string_view path) {
   if (pattern.empty()) return std::nullopt;
   const std::string_view directoryPart = DirectoryPart(path);
   std::string directory;
-  const DirectoryListing listing = OpenDirectory(directoryPart, directory);
-  if (!listing) return std::nullopt;
+  DirectoryEntries listing;
+  if (!OpenDirectory(directoryPart, listing, directory)) return std::nullopt;
 
   const NameMatch match(pattern);
   std::string found;
-  while (const dirent* entry = readdir(listing.get())) {
+  while (const dirent64* entry = listing.Next()) {
     if (!match.Matches(entry->d_name)) continue;
-    if (!IsOrdinaryFile(listing.get(), *entry)) continue;
+    if (!IsOrdinaryFile(listing, *entry)) continue;
     // The first match, then one continued search: a second match means "not exactly one".
     if (!found.empty()) return std::nullopt;
     found.assign(directory);

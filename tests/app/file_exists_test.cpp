@@ -86,6 +86,22 @@ TEST_F(FileExistsTest, LinksCountAsWhatTheyLeadTo) {
   EXPECT_EQ(FindOnlyFile(Path("Links/LINK.SYS")), dir_ / "Links" / "link.sys");
 }
 
+// A directory whose listing takes the system many reads: the match and a second one far down
+// are both found, whichever read brings them.
+TEST_F(FileExistsTest, SearchesListingsLongerThanOneRead) {
+  fs::create_directories(dir_ / "Busy");
+  const std::string filler(120, 'f');
+  for (int i = 0; i < 200; ++i) {
+    std::ofstream(dir_ / "Busy" / (filler + std::to_string(i) + ".dat")) << "x";
+  }
+  Touch("Busy/door.sys");
+  EXPECT_EQ(FindOnlyFile(Path("BUSY/DOOR.SYS")), dir_ / "Busy" / "door.sys");
+  EXPECT_EQ(FEXIST(Path("Busy/*199.dat")), 1);
+  EXPECT_EQ(FEXIST(Path("Busy/*.dat")), 0);
+  Touch("Busy/DOOR.SYS");
+  EXPECT_EQ(FEXIST(Path("Busy/door.sys")), 0);
+}
+
 TEST_F(FileExistsTest, FindsTheOneFileWhereFexistSaysThereIsOne) {
   EXPECT_EQ(FindOnlyFile(Path("NODE1/DOOR.SYS")), dir_ / "Node1" / "door.sys");
   EXPECT_EQ(FindOnlyFile(Path("Node1/DOOR.*")), dir_ / "Node1" / "door.sys");
