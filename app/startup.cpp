@@ -47,18 +47,10 @@ std::string_view FileNameOf(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-  }
-  return true;
-}
-
 // Whether `found` is the file the last part of `written` names, rather than one that a
 // wildcard in it matched.
 bool NamesFile(std::string_view written, const std::filesystem::path& found) {
-  return SameIgnoringAsciiCase(FileNameOf(found.native()), FileNameOf(written));
+  return EqualIgnoringAsciiCase(FileNameOf(found.native()), FileNameOf(written));
 }
 
 // The caller from the drop file `config.DropFilePath` (upper case, not empty), which

@@ -10,14 +10,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
 // The entry of `directory` named `name`, exact match first, then ignoring case.
 std::optional<fs::path> FindEntry(const fs::path& directory, const fs::path& name) {
   std::error_code error;
@@ -31,7 +23,7 @@ std::optional<fs::path> FindEntry(const fs::path& directory, const fs::path& nam
   if (error) return std::nullopt;
   for (const fs::directory_entry& entry : it) {
     const fs::path candidate = entry.path().filename();
-    if (EqualIgnoringCase(candidate.string(), wanted)) return directory / candidate;
+    if (EqualIgnoringAsciiCase(candidate.native(), wanted)) return directory / candidate;
   }
   return std::nullopt;
 }

@@ -47,11 +47,7 @@ class NameMatch {
 
   bool Matches(const char* name) const {
     if (!plain_) return fnmatch(pattern_.c_str(), name, FNM_CASEFOLD | FNM_PERIOD) == 0;
-    for (const char wanted : pattern_) {
-      if (*name == '\0' || LowerAscii(*name) != LowerAscii(wanted)) return false;
-      ++name;
-    }
-    return *name == '\0';
+    return EqualIgnoringAsciiCase(name, pattern_);
   }
 
  private:
