@@ -28,12 +28,19 @@ PartInRow ClipToRow(int column, std::string_view text) {
                                                static_cast<std::size_t>(last - first + 1))};
 }
 
+// Writes `part` into the row whose column 1 is `row`.
+void WritePart(Cell* row, const PartInRow& part, std::uint8_t attribute) {
+  Cell* cell = row + (part.first - 1);
+  for (const char byte : part.bytes) *cell++ = Cell{static_cast<std::uint8_t>(byte), attribute};
+}
+
 }  // namespace
 
 void TextScreen::WriteCells(int row, int column, std::string_view text, std::uint8_t attribute) {
   if (row < 1 || row > kRows) return;
   const PartInRow part = ClipToRow(column, text);
-  const Cell* cell = &cells_[IndexOf(row, part.first)];
+  Cell* const rowCells = &cells_[IndexOf(row, 1)];
+  const Cell* cell = rowCells + (part.first - 1);
   // The status rows are rewritten with what they already hold on every time check: only a
   // real change counts as one for the display.
   const bool same =
@@ -41,16 +48,13 @@ void TextScreen::WriteCells(int row, int column, std::string_view text, std::uin
         return held == Cell{static_cast<std::uint8_t>(byte), attribute};
       });
   if (same) return;
-  WriteCellsInto(std::span<Cell, kColumns>(&cells_[IndexOf(row, 1)], kColumns), column, text,
-                 attribute);
+  WritePart(rowCells, part, attribute);
   Touched(row, row);
 }
 
 void TextScreen::WriteCellsInto(std::span<Cell, kColumns> cells, int column, std::string_view text,
                                 std::uint8_t attribute) {
-  const PartInRow part = ClipToRow(column, text);
-  Cell* cell = &cells[static_cast<std::size_t>(part.first - 1)];
-  for (const char byte : part.bytes) *cell++ = Cell{static_cast<std::uint8_t>(byte), attribute};
+  WritePart(cells.data(), ClipToRow(column, text), attribute);
 }
 
 // Cells compare as their two bytes, so a whole row compares and copies as one block.
