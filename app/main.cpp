@@ -12,9 +12,9 @@
 #include "app/launch_devices.h"
 #include "app/startup.h"
 #include "app/sysop_commands.h"
+#include "doorkit/devices/text_output.h"
 #include "doorkit/door.h"
 #include "doorkit/platform/linux_platform.h"
-#include "doorkit/platform/standard_streams.h"
 #include "doorkit/platform/sysop_tools.h"
 #include "doorkit/screen/local_screen.h"
 #include "doorkit/screen/text_screen.h"
@@ -22,6 +22,13 @@
 namespace {
 
 using pollwright::LaunchSettings;
+
+// What a sysop command says, on C's standard output, and what stands in its way, on standard
+// error after all that was said before it.
+struct CommandOutputs {
+  pollwright::FileOutput out{stdout};
+  pollwright::FileOutput errors{stderr, stdout};
+};
 
 pollwright::ConsolePlace ConsolePlaceOf(const pollwright::SocketPlace& place) {
   return {place.runDirectory, place.doorDirectory, place.runtimeDirectory, place.node};
@@ -37,9 +44,9 @@ int RunConsoleTool(const pollwright::CommandLine& line, bool watch) {
   }
   pollwright::ToolRequest request;
   request.place = ConsolePlaceOf(place);
-  const pollwright::StandardStreams streams = pollwright::OpenStandardStreams();
-  if (watch) return pollwright::RunWatch(request, streams.in, streams.out, streams.errors);
-  return pollwright::RunNodes(request, streams.out, streams.errors);
+  CommandOutputs said;
+  if (watch) return pollwright::RunWatch(request, stdin, said.out, said.errors);
+  return pollwright::RunNodes(request, said.out, said.errors);
 }
 
 [[noreturn]] void RunDoorProgram(const LaunchSettings& settings) {
@@ -97,8 +104,8 @@ int main(int argc, char** argv) {
     case pollwright::ProgramAction::Nodes:
       return RunConsoleTool(line, false);
     case pollwright::ProgramAction::Poll: {
-      const pollwright::StandardStreams streams = pollwright::OpenStandardStreams();
-      return pollwright::RunPollCommand(line.arguments, line.settings, streams.out, streams.errors);
+      CommandOutputs said;
+      return pollwright::RunPollCommand(line.arguments, line.settings, said.out, said.errors);
     }
     case pollwright::ProgramAction::RunDoor:
       RunDoorProgram(line.settings);

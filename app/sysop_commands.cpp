@@ -5,7 +5,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <ostream>
 #include <string_view>
 
 #include "app/tools/poll_command.h"
@@ -69,7 +68,7 @@ bool ReadToolPlace(const std::vector<std::string>& arguments, bool nodeArgument,
 }
 
 int RunPollCommand(const std::vector<std::string>& arguments, const LaunchSettings& settings,
-                   std::ostream& out, std::ostream& errors) {
+                   TextOutput& out, TextOutput& errors) {
   return PollCommand(arguments, {OutputColumns(), settings.doorDirectory}, out, errors);
 }
 

@@ -4,11 +4,11 @@
 // the place they look in, which the program hands on to them.
 #pragma once
 
-#include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "app/launch_settings.h"
+#include "doorkit/devices/text_output.h"
 
 namespace pollwright {
 
@@ -33,6 +33,6 @@ bool ReadToolPlace(const std::vector<std::string>& arguments, bool nodeArgument,
 
 // `pollwright poll ...`: its report on `out`, what is wrong on `errors`.
 int RunPollCommand(const std::vector<std::string>& arguments, const LaunchSettings& settings,
-                   std::ostream& out, std::ostream& errors);
+                   TextOutput& out, TextOutput& errors);
 
 }  // namespace pollwright

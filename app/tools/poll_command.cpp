@@ -1,7 +1,6 @@
 // The poll command's dispatch and its reading commands: list, show, export and check.
 #include "app/tools/poll_command.h"
 
-#include <ostream>
 #include <system_error>
 
 #include "app/store/state_file.h"
@@ -18,16 +17,16 @@ namespace {
 
 constexpr const char* kName = "pollwright poll: ";
 
-int Failed(std::ostream& errors, const std::string& message) {
+int Failed(TextOutput& errors, const std::string& message) {
   errors << kName << message << "\n";
   return kPollFailed;
 }
 
-int Finish(const std::vector<DamagedStateLine>& damaged, std::ostream& errors) {
+int Finish(const std::vector<DamagedStateLine>& damaged, TextOutput& errors) {
   return NameDamagedStates(damaged, "the other lines are used", errors);
 }
 
-std::optional<PollSnapshot> Snapshot(const PollArguments& arguments, std::ostream& errors) {
+std::optional<PollSnapshot> Snapshot(const PollArguments& arguments, TextOutput& errors) {
   StoreError error;
   std::optional<PollSnapshot> poll =
       ReadPollSnapshot(arguments.directory, arguments.lockWait, error);
@@ -35,16 +34,16 @@ std::optional<PollSnapshot> Snapshot(const PollArguments& arguments, std::ostrea
   return poll;
 }
 
-int List(const PollArguments& arguments, const PollContext& context, std::ostream& out,
-         std::ostream& errors) {
+int List(const PollArguments& arguments, const PollContext& context, TextOutput& out,
+         TextOutput& errors) {
   const std::optional<PollSnapshot> poll = Snapshot(arguments, errors);
   if (!poll) return kPollFailed;
   out << ListText(*poll, context.terminalWidth);
   return Finish(poll->damagedStates, errors);
 }
 
-int Show(const PollArguments& arguments, const PollContext& context, std::ostream& out,
-         std::ostream& errors) {
+int Show(const PollArguments& arguments, const PollContext& context, TextOutput& out,
+         TextOutput& errors) {
   const std::optional<PollSnapshot> poll = Snapshot(arguments, errors);
   if (!poll) return kPollFailed;
   const int n = arguments.topic;
@@ -58,7 +57,7 @@ int Show(const PollArguments& arguments, const PollContext& context, std::ostrea
   return Finish(poll->damagedStates, errors);
 }
 
-int Export(const PollArguments& arguments, std::ostream& out, std::ostream& errors) {
+int Export(const PollArguments& arguments, TextOutput& out, TextOutput& errors) {
   const std::optional<PollSnapshot> poll = Snapshot(arguments, errors);
   if (!poll) return kPollFailed;
   const std::string text = ExportPoll(*poll, arguments.format);
@@ -71,7 +70,7 @@ int Export(const PollArguments& arguments, std::ostream& out, std::ostream& erro
   return Finish(poll->damagedStates, errors);
 }
 
-int Check(const PollArguments& arguments, std::ostream& out, std::ostream& errors) {
+int Check(const PollArguments& arguments, TextOutput& out, TextOutput& errors) {
   StoreError error;
   const std::optional<CheckReport> report =
       CheckStore(arguments.directory, {arguments.repair, arguments.lockWait}, error);
@@ -95,7 +94,7 @@ int Check(const PollArguments& arguments, std::ostream& out, std::ostream& error
 }  // namespace
 
 int NameDamagedStates(const std::vector<DamagedStateLine>& damaged, const char* afterwards,
-                      std::ostream& errors) {
+                      TextOutput& errors) {
   for (const DamagedStateLine& line : damaged) {
     errors << kName << kStateFileName << " line " << line.lineNumber << " is not read ("
            << line.problem << "); " << afterwards << "\n";
@@ -103,8 +102,8 @@ int NameDamagedStates(const std::vector<DamagedStateLine>& damaged, const char* 
   return damaged.empty() ? kPollDone : kPollFailed;
 }
 
-int PollCommand(const std::vector<std::string>& words, const PollContext& context,
-                std::ostream& out, std::ostream& errors) {
+int PollCommand(const std::vector<std::string>& words, const PollContext& context, TextOutput& out,
+                TextOutput& errors) {
   const ParsedPollArguments parsed = ParsePollArguments(words);
   if (!parsed.arguments) {
     errors << kName << parsed.error << "\n" << PollUsage();

@@ -5,11 +5,11 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "app/store/topic_states.h"
+#include "doorkit/devices/text_output.h"
 
 namespace pollwright {
 
@@ -28,11 +28,11 @@ inline constexpr int kPollUsage = 2;
 // Names on `errors` each line of the states' file that could not be read (`afterwards` says
 // what became of it); the status a command ends with: failed when there is any.
 int NameDamagedStates(const std::vector<DamagedStateLine>& damaged, const char* afterwards,
-                      std::ostream& errors);
+                      TextOutput& errors);
 
 // Runs the command given by `words` (those after "poll"); output on `out`, messages on
 // `errors`; gives the exit status.
-int PollCommand(const std::vector<std::string>& words, const PollContext& context,
-                std::ostream& out, std::ostream& errors);
+int PollCommand(const std::vector<std::string>& words, const PollContext& context, TextOutput& out,
+                TextOutput& errors);
 
 }  // namespace pollwright

@@ -2,7 +2,6 @@
 #include "app/tools/topic_state_commands.h"
 
 #include <functional>
-#include <ostream>
 
 #include "app/shared/case_insensitive_path.h"
 #include "app/store/data_file.h"
@@ -65,7 +64,7 @@ StateChange ChangeOf(PollAction action, bool timed) {
 
 // The closing time of `close --at`, which must lie ahead; nothing (with the reason on `errors`)
 // otherwise.
-std::optional<LocalMinute> CloseTime(const std::string& text, std::ostream& errors, int& status) {
+std::optional<LocalMinute> CloseTime(const std::string& text, TextOutput& errors, int& status) {
   const std::optional<LocalMinute> at = ParseLocalMinute(text);
   if (!at) {
     errors << "pollwright poll: \"" << text << "\" is not a time YYYY-MM-DD HH:MM\n";
@@ -85,7 +84,7 @@ std::optional<LocalMinute> CloseTime(const std::string& text, std::ostream& erro
 // Runs `write` with topic n's vote file locked, so that a node storing a vote (which asks for
 // the topic's state under that file's lock) either finishes first or sees the new state. A
 // topic without a vote file has no vote being stored. The exit status.
-int WithVotesHeld(const PollArguments& arguments, std::ostream& errors,
+int WithVotesHeld(const PollArguments& arguments, TextOutput& errors,
                   const std::function<int()>& write) {
   const std::string name = VoteFileName(arguments.topic);
   if (!FindPathIgnoringCase(arguments.directory / name)) return write();
@@ -99,7 +98,7 @@ int WithVotesHeld(const PollArguments& arguments, std::ostream& errors,
   return kPollFailed;
 }
 
-bool TopicExists(const PollArguments& arguments, std::ostream& errors) {
+bool TopicExists(const PollArguments& arguments, TextOutput& errors) {
   StoreError error;
   const std::optional<int> count = CountTopics(arguments.directory, arguments.lockWait, error);
   if (!count) {
@@ -113,7 +112,7 @@ bool TopicExists(const PollArguments& arguments, std::ostream& errors) {
 
 // Writes the topic's new state; the exit status.
 int WriteState(const PollArguments& arguments, const StateChange& change,
-               const std::optional<LocalMinute>& at, std::ostream& out, std::ostream& errors) {
+               const std::optional<LocalMinute>& at, TextOutput& out, TextOutput& errors) {
   const int n = arguments.topic;
   bool changed = false;
   std::vector<DamagedStateLine> damaged;
@@ -138,7 +137,7 @@ int WriteState(const PollArguments& arguments, const StateChange& change,
 
 }  // namespace
 
-int ChangeTopicState(const PollArguments& arguments, std::ostream& out, std::ostream& errors) {
+int ChangeTopicState(const PollArguments& arguments, TextOutput& out, TextOutput& errors) {
   int status = kPollFailed;
   std::optional<LocalMinute> at;
   if (arguments.closeAt) {

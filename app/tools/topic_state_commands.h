@@ -3,13 +3,12 @@
 // changes.
 #pragma once
 
-#include <iosfwd>
-
 #include "app/tools/poll_arguments.h"
+#include "doorkit/devices/text_output.h"
 
 namespace pollwright {
 
 // Gives the exit status; says what was done on `out`, what stood in the way on `errors`.
-int ChangeTopicState(const PollArguments& arguments, std::ostream& out, std::ostream& errors);
+int ChangeTopicState(const PollArguments& arguments, TextOutput& out, TextOutput& errors);
 
 }  // namespace pollwright

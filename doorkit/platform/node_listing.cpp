@@ -1,46 +1,57 @@
-// `nodes`: every node of the door directory that answers on its socket, one line each.
-#include <iomanip>
-#include <ostream>
-#include <sstream>
+// The lines of `nodes`, and the listing.
+#include "doorkit/platform/node_listing.h"
 
+#include "doorkit/devices/text_output.h"
 #include "doorkit/platform/running_nodes.h"
 #include "doorkit/platform/sysop_tools.h"
 
 namespace pollwright {
 namespace {
 
-std::string IdleText(std::int32_t seconds) {
-  std::ostringstream text;
-  const std::int32_t hours = seconds / 3600;
-  if (hours > 0)
-    text << hours << ':' << std::setw(2) << std::setfill('0') << seconds / 60 % 60;
-  else
-    text << seconds / 60;
-  text << ':' << std::setw(2) << std::setfill('0') << seconds % 60;
-  return text.str();
-}
-
-void PrintLine(std::ostream& out, const std::string& node, const std::string& caller,
-               const std::string& left, const std::string& screen, const std::string& idle) {
-  out << std::left << std::setw(10) << node << ' ' << std::setw(24) << caller << ' ' << std::right
-      << std::setw(9) << left << "  " << std::left << std::setw(20) << screen << ' ' << std::right
-      << std::setw(8) << idle << '\n';
-}
+std::string TwoDigits(std::int32_t number) { return RightAligned(std::to_string(number), 2, '0'); }
 
 }  // namespace
 
-int RunNodes(const ToolRequest& request, std::ostream& out, std::ostream& /*errors*/) {
+std::string NodeLine(std::string_view node, std::string_view caller, std::string_view left,
+                     std::string_view screen, std::string_view idle) {
+  const struct {
+    std::string_view text;
+    std::size_t width;
+    bool right;  // aligned on the right, as numbers are; texts on the left
+    const char* after;
+  } columns[] = {{node, 10, false, " "},
+                 {caller, 24, false, " "},
+                 {left, 9, true, "  "},
+                 {screen, 20, false, " "},
+                 {idle, 8, true, "\n"}};
+  std::string line;
+  for (const auto& column : columns) {
+    line += column.right ? RightAligned(column.text, column.width)
+                         : LeftAligned(column.text, column.width);
+    line += column.after;
+  }
+  return line;
+}
+
+std::string IdleText(std::int32_t seconds) {
+  const std::int32_t hours = seconds / 3600;
+  const std::string minutes = hours > 0 ? std::to_string(hours) + ':' + TwoDigits(seconds / 60 % 60)
+                                        : std::to_string(seconds / 60);
+  return minutes + ':' + TwoDigits(seconds % 60);
+}
+
+int RunNodes(const ToolRequest& request, TextOutput& out, TextOutput& /*errors*/) {
   const std::vector<RunningNode> running = FindRunningNodes(request.place);
   if (running.empty()) {
     out << "No node of this door is running (run directory " << RunDirectoryOf(request.place)
         << ").\n";
     return 0;
   }
-  PrintLine(out, "NODE", "CALLER", "LEFT", "SCREEN", "IDLE");
+  out << NodeLine("NODE", "CALLER", "LEFT", "SCREEN", "IDLE");
   for (const RunningNode& node : running) {
-    PrintLine(out, node.node, PrintableText(node.report.caller),
-              std::to_string(node.report.minutesLeft) + " min", PrintableText(node.report.screen),
-              IdleText(node.report.idleSeconds));
+    out << NodeLine(node.node, PrintableText(node.report.caller),
+                    std::to_string(node.report.minutesLeft) + " min",
+                    PrintableText(node.report.screen), IdleText(node.report.idleSeconds));
   }
   return 0;
 }

@@ -3,9 +3,10 @@
 // door directory.
 #pragma once
 
-#include <iosfwd>
+#include <cstdio>
 #include <string>
 
+#include "doorkit/devices/text_output.h"
 #include "doorkit/platform/run_directory.h"
 
 namespace pollwright {
@@ -16,8 +17,9 @@ struct ToolRequest {
 };
 
 // Watches the node until the sysop detaches (0), or the door ends or cannot be reached (1).
-int RunWatch(const ToolRequest& request, std::istream& in, std::ostream& out, std::ostream& errors);
+// The sysop's choice of node, when asked for, is a line read from `in`.
+int RunWatch(const ToolRequest& request, std::FILE* in, TextOutput& out, TextOutput& errors);
 // Prints one line per running node: node, caller, minutes left, screen, idle time.
-int RunNodes(const ToolRequest& request, std::ostream& out, std::ostream& errors);
+int RunNodes(const ToolRequest& request, TextOutput& out, TextOutput& errors);
 
 }  // namespace pollwright

@@ -2,8 +2,7 @@
 // the terminal, and saying how watching ended once the terminal is put back.
 #include <unistd.h>
 
-#include <istream>
-#include <ostream>
+#include <cstdio>
 #include <vector>
 
 #include "doorkit/platform/console_watcher.h"
@@ -17,10 +16,19 @@ namespace {
 
 constexpr const char* kDetachHint = "Alt-D detach";
 
+// One line of `in`, without its newline; what there is of it at the end of the input.
+std::string ReadLine(std::FILE* in) {
+  std::string line;
+  for (int c = std::getc(in); c != EOF && c != '\n'; c = std::getc(in)) {
+    line += static_cast<char>(c);
+  }
+  return line;
+}
+
 // The node to watch: the one named, the only one running, or the one the sysop picks from
 // the list. Empty when there is none to watch.
-std::string ChooseNode(const ToolRequest& request, std::istream& in, std::ostream& out,
-                       std::ostream& errors) {
+std::string ChooseNode(const ToolRequest& request, std::FILE* in, TextOutput& out,
+                       TextOutput& errors) {
   if (!request.place.node.empty()) return request.place.node;
   const std::vector<RunningNode> running = FindRunningNodes(request.place);
   if (running.empty()) {
@@ -38,15 +46,14 @@ std::string ChooseNode(const ToolRequest& request, std::istream& in, std::ostrea
     errors << "Name the node to watch: pollwright watch NODE\n";
     return {};
   }
-  out << "Watch which node? " << std::flush;
-  std::string answer;
-  std::getline(in, answer);
-  return answer;
+  out << "Watch which node? ";
+  out.Flush();
+  return ReadLine(in);
 }
 
 // The first socket of the node that a door answers on; the reason on `errors` when none does.
 std::unique_ptr<ConsoleClient> ConnectToNode(const ConsolePlace& place, const std::string& node,
-                                             std::ostream& errors) {
+                                             TextOutput& errors) {
   std::string error;
   bool stale = true;
   if (ValidNodeName(node)) {
@@ -61,7 +68,7 @@ std::unique_ptr<ConsoleClient> ConnectToNode(const ConsolePlace& place, const st
 }
 
 int SayHowItEnded(ConsoleWatcher::End end, const std::string& node, const std::string& why,
-                  std::ostream& out, std::ostream& errors) {
+                  TextOutput& out, TextOutput& errors) {
   switch (end) {
     case ConsoleWatcher::End::kDetached:
       out << "Detached from node " << node << "; the call goes on.\n";
@@ -83,14 +90,14 @@ int SayHowItEnded(ConsoleWatcher::End end, const std::string& node, const std::s
 
 }  // namespace
 
-int RunWatch(const ToolRequest& request, std::istream& in, std::ostream& out,
-             std::ostream& errors) {
+int RunWatch(const ToolRequest& request, std::FILE* in, TextOutput& out, TextOutput& errors) {
   const std::string node = ChooseNode(request, in, out, errors);
   if (node.empty()) return 1;
   std::unique_ptr<ConsoleClient> door = ConnectToNode(request.place, node, errors);
   if (!door) return 1;
   std::string error;
-  std::unique_ptr<SysopConsole> console = OpenCursesConsole(request.terminalPath, kDetachHint, error);
+  std::unique_ptr<SysopConsole> console =
+      OpenCursesConsole(request.terminalPath, kDetachHint, error);
   if (!console) {
     errors << error << '\n';
     return 1;

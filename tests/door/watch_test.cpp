@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -520,6 +521,13 @@ TEST(Watch, NodesListsTheRunningNodeWithItsCallerAndScreen) {
   EXPECT_NE(row.find("45 min"), std::string::npos) << row;
   EXPECT_NE(row.find("Title screens"), std::string::npos) << row;
   EXPECT_NE(row.find("0:0"), std::string::npos) << row;  // idle a few seconds at most
+  // Byte for byte in their columns, up to the idle time's last digit, which counts on.
+  const std::string node = call.Node();
+  const std::string columns = node + std::string(10 - std::min<std::size_t>(node.size(), 10), ' ') +
+                              " Jane Doe" + std::string(16, ' ') + "    45 min  Title screens" +
+                              std::string(8, ' ') + "    0:0";
+  EXPECT_EQ(row.substr(0, columns.size()), columns) << row;
+  EXPECT_EQ(row.size(), columns.size() + 1) << row;
 }
 
 // Nothing a peer sends can disturb the call: garbage ends that peer's connection, a flood of

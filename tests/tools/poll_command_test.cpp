@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/store/topic_records.h"
+#include "doorkit/devices/text_output.h"
 #include "tests/store/store_fixture.h"
 
 namespace pollwright {
@@ -39,10 +39,10 @@ class PollCommandTest : public testing::StoreDirectory {
 
   Outcome Run(std::vector<std::string> words) {
     words.insert(words.begin(), {"-p", dir_.string()});
-    std::ostringstream out;
-    std::ostringstream errors;
+    StringOutput out;
+    StringOutput errors;
     const int status = PollCommand(words, {}, out, errors);
-    return {status, out.str(), errors.str()};
+    return {status, out.Text(), errors.Text()};
   }
 };
 
@@ -101,12 +101,12 @@ TEST_F(PollCommandTest, AMissingDoorDirectoryIsNamedAndNothingIsCreated) {
            {"list"}, {"hide", "1"}, {"check"}, {"export", "--format", "csv"}}) {
     std::vector<std::string> full = {"-p", missing.string()};
     full.insert(full.end(), words.begin(), words.end());
-    std::ostringstream out;
-    std::ostringstream errors;
+    StringOutput out;
+    StringOutput errors;
     EXPECT_EQ(PollCommand(full, {}, out, errors), kPollFailed) << words[0];
-    EXPECT_NE(errors.str().find("There is no door directory " + missing.string()),
+    EXPECT_NE(errors.Text().find("There is no door directory " + missing.string()),
               std::string::npos)
-        << errors.str();
+        << errors.Text();
   }
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
