@@ -18,7 +18,9 @@ FOLDERS = [
      "text lines, numbers in text, the caller's fields"),
     ("doorkit", "pw_doorkit", "the door kit: one session with the caller and the sysop"),
     ("doorkit/screen", "pw_screen", "the local screen: a cell grid and its ANSI/AVATAR interpreter"),
-    ("doorkit/devices", "pw_devices", "the devices the kit calls: all a port must provide"),
+    ("doorkit/devices", "pw_devices",
+     "the devices the kit calls: all a port must provide; and the text output the sysop's "
+     "tools write to"),
     ("doorkit/platform", "pw_platform", "the Linux devices"),
     ("doorkit/platform/curses", "pw_curses and the console module",
      "the sysop's console on a terminal through ncursesw, in a module of its own that the "
