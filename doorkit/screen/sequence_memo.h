@@ -8,9 +8,9 @@
 //
 // The slots fill 32 KiB. They live in pages mapped for the memo alone, which the system hands
 // out zeroed and only when first written: a memo costs nothing until it is used, and a screen
-// that repeats a few sequences touches a few of its pages. A look-up never reads a page
-// nothing was kept in: that read would map in the system's zero page, and the first keeping
-// there would then cost a second fault to replace it.
+// that repeats a few sequences touches a few of its pages. Neither a look-up nor a keeping
+// reads a page nothing was kept in: that read would map in the system's zero page, and the
+// first write there would then cost a second fault to replace it.
 #pragma once
 
 #include <algorithm>
@@ -93,9 +93,12 @@ class SequenceMemo {
   }
   void Keep(const SequenceEffect& effect) {
     const std::size_t first = BucketOf(effect.key);
-    written_ |= std::uint32_t{1} << PageOf(first);
+    const std::uint32_t part = std::uint32_t{1} << PageOf(first);
     SequenceEffect* bucket = &slots_[first];
-    std::copy_backward(bucket, bucket + kWays - 1, bucket + kWays);
+    // In a part nothing was kept in every slot is empty, so there is nothing to move down,
+    // and the first touch of its page is this write.
+    if ((written_ & part) != 0) std::copy_backward(bucket, bucket + kWays - 1, bucket + kWays);
+    written_ |= part;
     bucket[0] = effect;
   }
   // Empties every slot; a memo that has kept nothing since it was made or last emptied is
