@@ -6,6 +6,7 @@
 
 #include <array>
 #include <csignal>
+#include <string_view>
 
 #include "doorkit/platform/held_signals.h"
 #include "doorkit/platform/posix_command_shell.h"
@@ -13,9 +14,10 @@
 namespace pollwright {
 namespace {
 
-// Alt-D and Alt-J, as the console's keyboard gives them: NUL and the scan code.
-const std::string kDetachKey{'\0', static_cast<char>(32)};
-const std::string kShellKey{'\0', static_cast<char>(36)};
+// Alt-D and Alt-J, as the console's keyboard gives them: NUL and the scan code (views, so
+// nothing is made for them when the program starts).
+constexpr std::string_view kDetachKey{"\0\x20", 2};
+constexpr std::string_view kShellKey{"\0\x24", 2};
 
 }  // namespace
 

@@ -8,7 +8,9 @@
 //
 // The slots fill 32 KiB. They live in pages mapped for the memo alone, which the system hands
 // out zeroed and only when first written: a memo costs nothing until it is used, and a screen
-// that repeats a few sequences touches a few of its pages.
+// that repeats a few sequences touches a few of its pages. Neither a look-up nor a keeping
+// reads a page nothing was kept in: that read would map in the system's zero page, and the
+// first write there would then cost a second fault to replace it.
 #pragma once
 
 #include <algorithm>
@@ -79,7 +81,10 @@ class SequenceMemo {
 
   // Each key has a bucket of four slots, the one kept last first; a key is in one at most.
   const SequenceEffect* Find(std::uint64_t key) const {
-    const SequenceEffect* bucket = &slots_[BucketOf(key)];
+    const std::size_t first = BucketOf(key);
+    // Slots nothing was kept among hold no key.
+    if ((written_ >> PageOf(first) & 1) == 0) return nullptr;
+    const SequenceEffect* bucket = &slots_[first];
     // Which slot is chosen by a sum, not a branch: any of them may hold the key.
     const std::size_t at = static_cast<std::size_t>(bucket[1].key == key) +
                            2 * static_cast<std::size_t>(bucket[2].key == key) +
@@ -87,16 +92,20 @@ class SequenceMemo {
     return bucket[at].key == key ? &bucket[at] : nullptr;
   }
   void Keep(const SequenceEffect& effect) {
-    kept_ = true;
-    SequenceEffect* bucket = &slots_[BucketOf(effect.key)];
-    std::copy_backward(bucket, bucket + kWays - 1, bucket + kWays);
+    const std::size_t first = BucketOf(effect.key);
+    const std::uint32_t part = std::uint32_t{1} << PageOf(first);
+    SequenceEffect* bucket = &slots_[first];
+    // In a part nothing was kept in every slot is empty, so there is nothing to move down,
+    // and the first touch of its page is this write.
+    if ((written_ & part) != 0) std::copy_backward(bucket, bucket + kWays - 1, bucket + kWays);
+    written_ |= part;
     bucket[0] = effect;
   }
   // Empties every slot; a memo that has kept nothing since it was made or last emptied is
   // left as it is, untouched.
   void Forget() {
-    if (kept_) std::fill_n(slots_, kSlots, SequenceEffect{});
-    kept_ = false;
+    if (written_ != 0) std::fill_n(slots_, kSlots, SequenceEffect{});
+    written_ = 0;
   }
 
  private:
@@ -127,8 +136,14 @@ class SequenceMemo {
     return kWays * static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kBucketBits));
   }
 
+  // The slots in 4 KiB parts, a page each on most systems (on one with larger pages a bit
+  // stands for part of a page, which is as right and as cheap).
+  static constexpr std::size_t kSlotsPerPage = 4096 / sizeof(SequenceEffect);
+  static_assert(kSlots / kSlotsPerPage <= 32, "one bit a part");
+  static std::size_t PageOf(std::size_t slot) { return slot / kSlotsPerPage; }
+
   SequenceEffect* slots_;  // kSlots of them, page-aligned, so each bucket is one cache line
-  bool kept_ = false;
+  std::uint32_t written_ = 0;  // a bit for each part something was kept in
 };
 
 }  // namespace pollwright
