@@ -10,15 +10,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Whether `path` names an entry as spelt (a link counts, wherever it points).
+bool ExistsAsSpelt(const fs::path& path) {
+  std::error_code error;
+  return fs::symlink_status(path, error).type() != fs::file_type::not_found && !error;
+}
+
 // The entry of `directory` named `name`, exact match first, then ignoring case.
 std::optional<fs::path> FindEntry(const fs::path& directory, const fs::path& name) {
-  std::error_code error;
   fs::path exact = directory / name;
-  if (fs::symlink_status(exact, error).type() != fs::file_type::not_found && !error) {
-    return exact;
-  }
+  if (ExistsAsSpelt(exact)) return exact;
   const std::string wanted = name.string();
   const fs::path where = directory.empty() ? fs::path(".") : directory;
+  std::error_code error;
   fs::directory_iterator it(where, error);
   if (error) return std::nullopt;
   for (const fs::directory_entry& entry : it) {
@@ -34,8 +38,7 @@ std::optional<fs::path> FindPathIgnoringCase(const fs::path& path) {
   if (path.empty()) return std::nullopt;
   // A path that exists as spelt is its own match, found with one look: each of its parts then
   // matches exactly, which the walk below would prefer part by part.
-  std::error_code error;
-  if (fs::symlink_status(path, error).type() != fs::file_type::not_found && !error) return path;
+  if (ExistsAsSpelt(path)) return path;
   fs::path found = path.root_path();
   for (const fs::path& part : path.relative_path()) {
     if (part == "." || part == "..") {
