@@ -8,18 +8,9 @@
 #include "app/shared/whole_file_reading.h"
 
 namespace pollwright {
-namespace {
-
-// The whole file, or nothing when it cannot be found or read.
-std::optional<std::string> ReadScreenFile(const std::filesystem::path& directory,
-                                          std::string_view name) {
-  return ReadWholeFileIgnoringCase(directory / name);
-}
-
-}  // namespace
 
 void ShowScreenFile(PollApp& app, std::string_view name) {
-  const std::optional<std::string> bytes = ReadScreenFile(app.directory, name);
+  const std::optional<std::string> bytes = ReadWholeFileIgnoringCase(app.directory / name);
   if (!bytes) {
     app.door.DoorStatusMessage("Screen file " + std::string(name) + " is missing");
     return;
