@@ -62,15 +62,12 @@ void Door::DrawStatusFields() {
   }
   const CellRow blank(attribute);
   const int titleRow = lastTextRow_ + 1;  // below a text area of 24 rows or more, none
-  for (int row = std::max(titleRow, 1); row < kStatusRow; ++row) {
-    if (row != titleRow) {
-      blank.WriteOnto(screen_, row);
-      continue;
-    }
+  if (titleRow < kStatusRow) {
     CellRow title = blank;
     title.Write(kTitleColumn, text_[TextEntry::StatusTitle]);
-    title.WriteOnto(screen_, row);
+    title.WriteOnto(screen_, titleRow);
   }
+  for (int row = std::max(titleRow + 1, 1); row < kStatusRow; ++row) blank.WriteOnto(screen_, row);
   CellRow status = blank;
   status.Write(kNameColumn, name);
   status.Write(baudColumn, connection);
